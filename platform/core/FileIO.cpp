@@ -1,0 +1,125 @@
+#include "platform/core/FileIO.h"
+
+#include <cerrno>
+
+namespace {
+
+detail::FilePtr OpenOrThrow(const std::string& path, const char* mode) {
+  detail::FilePtr f(std::fopen(path.c_str(), mode));
+  if (!f) throw EInOutError::FromErrno(errno);
+  return f;
+}
+
+}  // namespace
+
+TByteFileReader::TByteFileReader(const std::string& path) : file_(OpenOrThrow(path, "rb")) {}
+
+std::unique_ptr<TByteFileReader> TByteFileReader::TryOpen(const std::string& path) {
+  std::unique_ptr<TByteFileReader> reader(new TByteFileReader());
+  reader->file_.reset(std::fopen(path.c_str(), "rb"));
+  if (!reader->file_) return nullptr;
+  return reader;
+}
+
+std::size_t TByteFileReader::Read(void* buffer, std::size_t count) {
+  if (!file_ || count == 0) return 0;
+  return std::fread(buffer, 1, count, file_.get());
+}
+
+void TByteFileReader::ReadExact(void* buffer, std::size_t count) {
+  if (Read(buffer, count) != count) throw EInOutError::ReadBeyondEnd();
+}
+
+std::uint8_t TByteFileReader::ReadByte() {
+  std::uint8_t b = 0;
+  ReadExact(&b, 1);
+  return b;
+}
+
+void TByteFileReader::Seek(std::uint64_t position) {
+  if (file_) std::fseek(file_.get(), static_cast<long>(position), SEEK_SET);
+}
+
+std::uint64_t TByteFileReader::Position() const {
+  return file_ ? static_cast<std::uint64_t>(std::ftell(file_.get())) : 0;
+}
+
+std::uint64_t TByteFileReader::Size() const {
+  if (!file_) return 0;
+  const long here = std::ftell(file_.get());
+  std::fseek(file_.get(), 0, SEEK_END);
+  const long size = std::ftell(file_.get());
+  std::fseek(file_.get(), here, SEEK_SET);
+  return static_cast<std::uint64_t>(size);
+}
+
+TByteFileWriter::TByteFileWriter(const std::string& path) : file_(OpenOrThrow(path, "wb")) {}
+
+void TByteFileWriter::Write(const void* buffer, std::size_t count) {
+  if (count == 0) return;
+  if (!file_ || std::fwrite(buffer, 1, count, file_.get()) != count) throw EInOutError::FromErrno(errno);
+}
+
+void TByteFileWriter::Close() {
+  if (!file_) return;
+  std::FILE* f = file_.release();
+  if (std::fclose(f) != 0) throw EInOutError::FromErrno(errno);
+}
+
+TTextFileReader::TTextFileReader(const std::string& path) : file_(OpenOrThrow(path, "rb")) {}
+
+std::unique_ptr<TTextFileReader> TTextFileReader::TryOpen(const std::string& path) {
+  std::unique_ptr<TTextFileReader> reader(new TTextFileReader());
+  reader->file_.reset(std::fopen(path.c_str(), "rb"));
+  if (!reader->file_) return nullptr;
+  return reader;
+}
+
+bool TTextFileReader::Eof() {
+  if (!file_) return true;
+  const int c = std::fgetc(file_.get());
+  if (c == EOF) return true;
+  std::ungetc(c, file_.get());
+  return false;
+}
+
+std::string TTextFileReader::ReadLine() {
+  std::string line;
+  if (!file_) return line;
+  for (int c = std::fgetc(file_.get()); c != EOF; c = std::fgetc(file_.get())) {
+    if (c == '\n') break;
+    if (c == '\r') {
+      const int next = std::fgetc(file_.get());
+      if (next != '\n' && next != EOF) std::ungetc(next, file_.get());
+      break;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  return line;
+}
+
+TTextFileWriter::TTextFileWriter(const std::string& path) : file_(OpenOrThrow(path, "wb")) {}
+
+void TTextFileWriter::WriteLine(const std::string& line) {
+  const std::string bytes = line + "\r\n";
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) throw EInOutError::FromErrno(errno);
+}
+
+void TTextFileWriter::Close() {
+  if (!file_) return;
+  std::FILE* f = file_.release();
+  if (std::fclose(f) != 0) throw EInOutError::FromErrno(errno);
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  TByteFileReader reader(path);
+  std::string bytes(static_cast<std::size_t>(reader.Size()), '\0');
+  reader.ReadExact(bytes.data(), bytes.size());
+  return bytes;
+}
+
+void WriteWholeFile(const std::string& path, const std::string& bytes) {
+  TByteFileWriter writer(path);
+  writer.Write(bytes.data(), bytes.size());
+  writer.Close();
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Byte files and text files. Text lines end with CR LF when written; when read, a line
+// ends at its CR (or a lone LF) and one LF after the CR is skipped.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/core/SysUtils.h"
+
+namespace detail {
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+}  // namespace detail
+
+// A byte file open for reading; closed when the object goes.
+class TByteFileReader {
+public:
+  // Raises EInOutError ("File not found", ...) when the file cannot be opened.
+  explicit TByteFileReader(const std::string& path);
+  // Without the raise: null when the file cannot be opened.
+  static std::unique_ptr<TByteFileReader> TryOpen(const std::string& path);
+
+  bool IsOpen() const { return file_ != nullptr; }
+  // Reads up to count bytes and returns how many it got (0 at the end).
+  std::size_t Read(void* buffer, std::size_t count);
+  // Reads exactly count bytes or raises EInOutError "Read beyond end of file".
+  void ReadExact(void* buffer, std::size_t count);
+  std::uint8_t ReadByte();
+  void Seek(std::uint64_t position);
+  std::uint64_t Position() const;
+  std::uint64_t Size() const;
+
+private:
+  TByteFileReader() = default;
+  detail::FilePtr file_;
+};
+
+// A byte file created (replacing any file of that name) for writing.
+class TByteFileWriter {
+public:
+  explicit TByteFileWriter(const std::string& path);  // raises EInOutError
+  void Write(const void* buffer, std::size_t count);  // raises EInOutError
+  void WriteByte(std::uint8_t value) { Write(&value, 1); }
+  void Close();  // flushes; raises EInOutError when that fails
+
+private:
+  detail::FilePtr file_;
+};
+
+class TTextFileReader {
+public:
+  explicit TTextFileReader(const std::string& path);  // raises EInOutError
+  // Null when the file cannot be opened.
+  static std::unique_ptr<TTextFileReader> TryOpen(const std::string& path);
+
+  bool Eof();
+  // The next line without its end; an empty string at the end of the file.
+  std::string ReadLine();
+
+private:
+  TTextFileReader() = default;
+  detail::FilePtr file_;
+};
+
+class TTextFileWriter {
+public:
+  explicit TTextFileWriter(const std::string& path);  // raises EInOutError
+  void WriteLine(const std::string& line);  // the line and CR LF
+  void Close();
+
+private:
+  detail::FilePtr file_;
+};
+
+// Whole-file helpers.
+std::string ReadWholeFile(const std::string& path);  // raises EInOutError
+void WriteWholeFile(const std::string& path, const std::string& bytes);  // raises EInOutError

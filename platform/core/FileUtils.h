@@ -1,0 +1,33 @@
+#pragma once
+// File names, folders and the program's own path, mapped from the Windows calls to Linux.
+#include <string>
+
+bool FileExists(const std::string& path);
+bool DeleteFile(const std::string& path);  // false when it could not be deleted
+
+// The running executable (through /proc/self/exe).
+std::string ExeName();
+// The folder part of a path, with its trailing "/".
+std::string ExtractFilePath(const std::string& path);
+// The folder of the running program, ending in "/".
+std::string AppPath();
+
+// The file in folder whose name equals name without regard to case; folder + name when
+// there is none. folder ends in "/".
+std::string FindFileNoCase(const std::string& folder, const std::string& name);
+
+// A new private folder (mode 0700) under $TMPDIR, else /tmp, removed with everything in
+// it when the object goes.
+class TPrivateFolder {
+public:
+  explicit TPrivateFolder(const std::string& prefix);  // raises EInOutError
+  ~TPrivateFolder();
+  TPrivateFolder(const TPrivateFolder&) = delete;
+  TPrivateFolder& operator=(const TPrivateFolder&) = delete;
+
+  const std::string& Path() const { return path_; }  // ends in "/"
+  void Remove();  // removes the folder now; idempotent
+
+private:
+  std::string path_;
+};
