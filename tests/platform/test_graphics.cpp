@@ -1,22 +1,25 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Graphics.h"
 
 namespace {
 
-TBitmap Striped(int w, int h) {
-  TBitmap b(w, h);
+// Pixel (x, y) has red x and green y.
+std::unique_ptr<TBitmap> Striped(int w, int h) {
+  auto b = std::make_unique<TBitmap>(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) b.PutPixel(x, y, RGB(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7));
+    for (int x = 0; x < w; ++x) b->PutPixel(x, y, RGB(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7));
   return b;
 }
 
 }  // namespace
 
 TEST(Canvas, CopyRectSameSizeClipsAtTargetEdges) {
-  TBitmap src = Striped(4, 4);
+  auto src = Striped(4, 4);
   TBitmap dst(4, 4);
-  dst.Canvas().CopyRect(Rect(-1, 2, 3, 6), src.Canvas(), Rect(0, 0, 4, 4));
+  dst.Canvas().CopyRect(Rect(-1, 2, 3, 6), src->Canvas(), Rect(0, 0, 4, 4));
   EXPECT_EQ(dst.GetPixel(0, 2), RGB(1, 0, 7));
   EXPECT_EQ(dst.GetPixel(2, 3), RGB(3, 1, 7));
   EXPECT_EQ(dst.GetPixel(3, 2), clWhite);  // right of the copied area
@@ -24,39 +27,39 @@ TEST(Canvas, CopyRectSameSizeClipsAtTargetEdges) {
 }
 
 TEST(Canvas, CopyRectOutsideSourceGivesWhite) {
-  TBitmap src = Striped(2, 2);
+  auto src = Striped(2, 2);
   TBitmap dst(3, 3, TPixelFormat::pf24bit);
   dst.Canvas().Brush.Color = clBlack;
   dst.Canvas().FillRect(Rect(0, 0, 3, 3));
-  dst.Canvas().CopyRect(Rect(0, 0, 3, 3), src.Canvas(), Rect(0, 0, 3, 3));
+  dst.Canvas().CopyRect(Rect(0, 0, 3, 3), src->Canvas(), Rect(0, 0, 3, 3));
   EXPECT_EQ(dst.GetPixel(1, 1), RGB(1, 1, 7));
   EXPECT_EQ(dst.GetPixel(2, 0), clWhite);
   EXPECT_EQ(dst.GetPixel(0, 2), clWhite);
 }
 
 TEST(Canvas, ScaledCopySamplesTheSourcePixelUnderEachCentre) {
-  TBitmap src = Striped(4, 1);
+  auto src = Striped(4, 1);
   TBitmap dst(8, 1);
-  dst.Canvas().CopyRect(Rect(0, 0, 8, 1), src.Canvas(), Rect(0, 0, 4, 1));
+  dst.Canvas().CopyRect(Rect(0, 0, 8, 1), src->Canvas(), Rect(0, 0, 4, 1));
   for (int x = 0; x < 8; ++x) EXPECT_EQ(GetRValue(dst.GetPixel(x, 0)), x / 2) << x;
   TBitmap small(2, 1);
-  small.Canvas().CopyRect(Rect(0, 0, 2, 1), src.Canvas(), Rect(0, 0, 4, 1));
+  small.Canvas().CopyRect(Rect(0, 0, 2, 1), src->Canvas(), Rect(0, 0, 4, 1));
   EXPECT_EQ(GetRValue(small.GetPixel(0, 0)), 1);
   EXPECT_EQ(GetRValue(small.GetPixel(1, 0)), 3);
 }
 
 TEST(Bitmap, EightBitRoundTripKeepsColoursWhenTheyFit) {
-  TBitmap b = Striped(16, 16);  // 256 distinct colours
-  b.SetPixelFormat(TPixelFormat::pf8bit);
-  EXPECT_EQ(b.GetPixel(5, 9), RGB(5, 9, 7));
-  b.SetPixelFormat(TPixelFormat::pf24bit);
-  EXPECT_EQ(b.GetPixel(15, 15), RGB(15, 15, 7));
+  auto b = Striped(16, 16);  // 256 distinct colours
+  b->SetPixelFormat(TPixelFormat::pf8bit);
+  EXPECT_EQ(b->GetPixel(5, 9), RGB(5, 9, 7));
+  b->SetPixelFormat(TPixelFormat::pf24bit);
+  EXPECT_EQ(b->GetPixel(15, 15), RGB(15, 15, 7));
 }
 
 TEST(Bitmap, ResizeKeepsPixelsAndWhitensNewOnes) {
-  TBitmap b = Striped(2, 2);
-  b.SetSize(3, 1);
-  EXPECT_EQ(b.GetPixel(1, 0), RGB(1, 0, 7));
-  EXPECT_EQ(b.GetPixel(2, 0), clWhite);
-  EXPECT_EQ(b.GetPixel(0, 1), clWhite);  // outside
+  auto b = Striped(2, 2);
+  b->SetSize(3, 1);
+  EXPECT_EQ(b->GetPixel(1, 0), RGB(1, 0, 7));
+  EXPECT_EQ(b->GetPixel(2, 0), clWhite);
+  EXPECT_EQ(b->GetPixel(0, 1), clWhite);  // outside
 }
