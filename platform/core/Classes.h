@@ -8,6 +8,12 @@
 
 #include "platform/core/SysUtils.h"
 
+// Base of everything that an event handler may receive as its Sender.
+class TObject {
+public:
+  virtual ~TObject() = default;
+};
+
 // Ordered list of strings; an index outside 0 to Count - 1 raises EStringListError.
 // Strings are byte strings and may hold any byte, zero included.
 class TStringList {
