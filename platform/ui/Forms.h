@@ -1,0 +1,135 @@
+#pragma once
+// Forms, the application object and the screen.
+//
+// Every form keeps an image of its client area, the window surface. A repaint renders
+// the controls into it in their order; drawing through the form's Canvas writes into it
+// at once, outside the paint cycle, and stays until the next repaint of what lies under
+// it. The widget's paint event only copies the surface to the screen.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/AppHooks.h"
+#include "platform/core/Classes.h"
+#include "platform/core/Graphics.h"
+#include "platform/ui/Controls.h"
+
+class QWidget;
+class FormWidget;
+
+enum class TBorderStyle { bsNone, bsSizeable };
+enum class TPosition { poDesigned, poScreenCenter };
+enum class TCloseAction { caNone, caHide, caFree };
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+
+class TForm : public TObject {
+public:
+  TForm();
+  ~TForm() override;
+
+  // Bounds of the window; each setter takes effect at once.
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void SetLeft(int value);
+  void SetTop(int value);
+  void SetWidth(int value);
+  void SetHeight(int value);
+  int ClientWidth() const;
+  int ClientHeight() const;
+  void SetClientWidth(int value);
+  void SetClientHeight(int value);
+
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle style);
+  std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+  TPosition Position = TPosition::poDesigned;  // applied when the form is first shown
+  bool ShowHint = false;
+  TColor Color = clBtnFace;
+
+  TNotifyEvent OnCreate;
+  TCloseEvent OnClose;
+
+  // The window surface.
+  TCanvas& Canvas();
+
+  void Show();
+  void Hide();
+  bool Visible() const;
+  // Runs OnClose; unless the handler sets caNone the window goes, and the program
+  // ends when it was the main form.
+  void Close();
+  // Renders every control into the surface now and shows the result.
+  void Repaint();
+
+  QWidget* Widget() const;
+
+private:
+  friend class TControl;
+  friend class FormWidget;
+  void AddControl(TControl& control);
+  void RemoveControl(TControl& control);
+  void ControlInvalidated();
+  void RenderControls();
+  void ResizeSurface();
+  TControl* ControlAt(int x, int y) const;
+
+  std::unique_ptr<FormWidget> widget_;
+  TBitmap surface_;
+  std::vector<TControl*> controls_;
+  bool controlsInvalid_ = true;
+  bool positioned_ = false;
+  TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
+  std::string caption_;
+};
+
+class TApplication {
+public:
+  TApplication();
+  ~TApplication();
+
+  std::string Title;
+
+  // Creates a form; the first one created is the main form, shown when Run starts
+  // (OnCreate runs during the creation).
+  template <class T>
+  T& CreateForm() {
+    auto form = std::make_unique<T>();
+    T& ref = *form;
+    AdoptForm(std::move(form));
+    return ref;
+  }
+  TForm* MainForm() const { return mainForm_; }
+
+  // Shows the main form and runs the message loop until it closes.
+  void Run();
+  void ProcessMessages();
+  void Terminate();
+  // The default error box for an exception that escaped an event handler.
+  void ShowException(const std::exception& e);
+  // SIGTERM, SIGINT and SIGHUP close the main form the normal way.
+  void CloseMainFormOnSignals();
+
+private:
+  void AdoptForm(std::unique_ptr<TForm> form);
+  std::vector<std::unique_ptr<TForm>> forms_;
+  TForm* mainForm_ = nullptr;
+};
+
+// The one application object; exists while a TApplication lives.
+extern TApplication* Application;
+
+// Runs an event handler the way the message loop does: an exception that escapes it is
+// shown in the default error box instead of ending the program.
+void RunHandler(const std::function<void()>& handler);
+
+namespace Screen {
+int Width();
+int Height();
+int BitsPerPixel();
+void SetCursor(TCursor cursor);
+TCursor Cursor();
+}  // namespace Screen
