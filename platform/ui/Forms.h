@@ -14,6 +14,7 @@
 #include "platform/core/Graphics.h"
 #include "platform/ui/Controls.h"
 
+class QApplication;
 class QWidget;
 class FormWidget;
 
@@ -53,6 +54,10 @@ public:
   TNotifyEvent OnCreate;
   TCloseEvent OnClose;
 
+  // Runs OnCreate; an exception that escapes it is shown in the default error box and
+  // the form lives on. TApplication::CreateForm calls it once the form is built.
+  void DoCreate();
+
   // The window surface.
   TCanvas& Canvas();
 
@@ -81,6 +86,7 @@ private:
   TBitmap surface_;
   std::vector<TControl*> controls_;
   bool controlsInvalid_ = true;
+  bool rendering_ = false;
   bool positioned_ = false;
   TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
   std::string caption_;
@@ -88,8 +94,12 @@ private:
 
 class TApplication {
 public:
+  // Uses the QApplication that exists already (tests), or makes one from the arguments.
   TApplication();
+  TApplication(int& argc, char** argv);
   ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
 
   std::string Title;
 
@@ -100,6 +110,7 @@ public:
     auto form = std::make_unique<T>();
     T& ref = *form;
     AdoptForm(std::move(form));
+    ref.DoCreate();
     return ref;
   }
   TForm* MainForm() const { return mainForm_; }
@@ -107,7 +118,9 @@ public:
   // Shows the main form and runs the message loop until it closes.
   void Run();
   void ProcessMessages();
+  // Ends the message loop; Terminated() tells that it was asked.
   void Terminate();
+  bool Terminated() const { return terminated_; }
   // The default error box for an exception that escaped an event handler.
   void ShowException(const std::exception& e);
   // SIGTERM, SIGINT and SIGHUP close the main form the normal way.
@@ -115,8 +128,14 @@ public:
 
 private:
   void AdoptForm(std::unique_ptr<TForm> form);
+  void InstallHooks();
+  struct SignalPipe;
+
+  std::unique_ptr<QApplication> ownApp_;
+  std::unique_ptr<SignalPipe> signals_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
+  bool terminated_ = false;
 };
 
 // The one application object; exists while a TApplication lives.
