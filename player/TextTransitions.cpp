@@ -1,0 +1,81 @@
+#include "player/TextTransitions.h"
+
+namespace {
+
+using Parts = std::vector<TPart>;
+
+TPlace Offset(TPlace place, int dx, int dy) { return TPlace{place.X + dx, place.Y + dy}; }
+
+Parts Blinds(TStep step, int w, int h, TPlace place) {
+  Parts parts;
+  for (int i = 0; i < 20; ++i) {
+    const TRect strip = BlindStrip(i, step, w, h);
+    parts.push_back({strip, Offset(place, strip.Left, 0)});
+  }
+  return parts;
+}
+
+Parts Mosaic(TStep step, int w, int h, TPlace place, const TTileOrder& order) {
+  Parts parts;
+  const TIndexRange range = MosaicIndices(step);
+  for (int k = range.First; k <= range.Last; ++k) {
+    const TRect tile = TileRect(order[k], w, h);
+    parts.push_back({tile, Offset(place, tile.Left, tile.Top)});
+  }
+  return parts;
+}
+
+TPart Open(TStep step, int w, int h, TPlace place) {
+  const TExtended p = ShareDone(step);
+  const TExtended half = w * 0.5L;
+  const int left = Nearest(w * 0.5L - half * p);
+  const int right = Nearest(half * p + w * 0.5L);
+  return {Rect(left, 0, right, h), Offset(place, left, 0)};
+}
+
+TPart LeftHalfIn(TStep step, int w, int h, TPlace place) {
+  const int left = Nearest((w * ShareToCome(step)) * 0.5L);
+  return {Rect(left, 0, Nearest(w * 0.5L), h), place};
+}
+
+void DrawPart(const TPart& part, const TBitmap& sprite, TBitmap& work, TCanvas& target) {
+  const TRect& s = part.Source;
+  if (s.Width() <= 0 || s.Height() <= 0) return;
+  work.SetSize(s.Width(), s.Height());
+  work.Canvas().CopyRect(Rect(0, 0, s.Width(), s.Height()), sprite.Canvas(), s);
+  target.Draw(part.At.X, part.At.Y, work);
+}
+
+}  // namespace
+
+std::vector<TPart> TextParts(TTextEffect effect, TStep step, int w, int h, TPlace place, const TTileOrder& order) {
+  switch (effect) {
+    case TTextEffect::SlideDown:
+      return {{Rect(0, 0, w, Nearest(h * ShareDone(step))), place}};
+    case TTextEffect::SlideUp: {
+      const int top = Nearest(Product(h, step.Counter - 1) / step.Count);
+      return {{Rect(0, top, w, h), Offset(place, 0, top)}};
+    }
+    case TTextEffect::SlideLeft: {
+      const int left = Nearest(Product(w, step.Counter - 1) / step.Count);
+      return {{Rect(left, 0, w, h), Offset(place, left, 0)}};
+    }
+    case TTextEffect::SlideRight:
+      return {{Rect(0, 0, Nearest(w * ShareDone(step)), h), place}};
+    case TTextEffect::Blinds:
+      return Blinds(step, w, h, place);
+    case TTextEffect::Mosaic:
+      return Mosaic(step, w, h, place, order);
+    case TTextEffect::Open:
+      return {Open(step, w, h, place)};
+    case TTextEffect::LeftHalfIn:
+      return {LeftHalfIn(step, w, h, place)};
+  }
+  return {};
+}
+
+void DrawTextStep(TTextEffect effect, TStep step, const TBitmap& sprite, TPlace place, TBitmap& work,
+                  TCanvas& target, const TTileOrder& order) {
+  for (const TPart& part : TextParts(effect, step, sprite.Width(), sprite.Height(), place, order))
+    DrawPart(part, sprite, work, target);
+}
