@@ -1,0 +1,78 @@
+#pragma once
+// The card window: the player's one form. A card executable is a copy of the player with
+// its payload appended; start-up extracts that payload into a private folder, reads the
+// card script and starts the script timer, and closing the window deletes what was
+// extracted.
+//
+// The player's shared state is public, under the names that the sequencer, the effects
+// and the card window use, so that every test can make a fresh form.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/Classes.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/Graphics.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "player/TileOrder.h"
+
+class TForm1 : public TForm {
+public:
+  // Where each run's private folder is made, under $TMPDIR (else /tmp).
+  static constexpr const char* TempFolderPrefix = "zandrel-";
+
+  // exePath: the card executable to read the payload from; the running program's own
+  // file unless a test names another.
+  explicit TForm1(std::string exePath = ExeName());
+  ~TForm1() override;
+
+  // Components, in declaration order.
+  TImage Image1;
+  TTimer Timer2;  // the effect timer
+  TTimer Timer1;  // the script timer
+  TPopupMenu PopupMenu1;
+  TMenuItem& About1;
+  TMenuItem& N1;
+  TMenuItem& Close1;
+
+  void FormCreate(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void extraireFichiers();
+  void melange();
+
+  // Shared state.
+  std::string TempFolder;  // ends in "/"; empty when no private folder could be made
+  TStringList ExtractedFiles;
+  TStringList ScriptLines;
+  std::int32_t LineIndex = 0;
+  bool RunLines = false;
+  bool ScriptAlive = false;
+  std::int32_t EffectCode = 0;
+  std::int32_t StepCount = 0;
+  std::int32_t StepCounter = 0;
+  std::unique_ptr<TBitmap> NewPicture;
+  std::unique_ptr<TBitmap> Sprite;
+  std::unique_ptr<TBitmap> WorkBitmap;
+  std::string LastPictureName;
+  std::int32_t SpriteX = 0;
+  std::int32_t SpriteY = 0;
+  std::int32_t TargetWidth = 0;
+  std::int32_t TargetHeight = 0;
+  std::int32_t CentreX = 0;
+  std::int32_t CentreY = 0;
+  TPixelFormat PicturePixelFormat = TPixelFormat::pf24bit;
+  TTileOrder TileOrder{};
+  bool Dragging = false;
+  std::int32_t DownX = 0;
+  std::int32_t DownY = 0;
+
+private:
+  void MakeTempFolder();
+  void ReadCardScript();
+  void PaintCardWhite();
+
+  std::string exePath_;
+  std::unique_ptr<TPrivateFolder> tempFolder_;
+};

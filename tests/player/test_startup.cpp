@@ -1,0 +1,104 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/FileIO.h"
+#include "platform/core/FileUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "player/Unit1.h"
+#include "support/CardFixtures.h"
+
+namespace {
+
+// Start-up and shut-down of the card window over card files made here, with a template
+// of our own in place of the player.
+class StartupTest : public ::testing::Test {
+protected:
+  StartupTest() {
+    SetMessageBoxHandler([this](const TMessageBox& box) {
+      boxes.push_back(box);
+      return 0;
+    });
+  }
+  ~StartupTest() override { SetMessageBoxHandler(nullptr); }
+
+  std::string Card(const std::vector<TCardFile>& files) {
+    const std::string path = work.Path() + "card";
+    WriteWholeFile(path, CardBytes("player code, Fin textes and all\r\n", files));
+    return path;
+  }
+
+  TApplication app;
+  TPrivateFolder work{"startup-test-"};
+  std::vector<TMessageBox> boxes;
+};
+
+}  // namespace
+
+TEST_F(StartupTest, ComponentsAsTheCardWindowNeedsThem) {
+  TForm1 form(work.Path() + "no card");
+  EXPECT_EQ(form.BorderStyle(), TBorderStyle::bsNone);
+  EXPECT_EQ(form.Caption(), "Zandrel");
+  EXPECT_EQ(form.Position, TPosition::poScreenCenter);
+  EXPECT_TRUE(form.ShowHint);
+  EXPECT_EQ(form.Image1.Hint, "Left Click to move window / Right Click to Menu");
+  EXPECT_EQ(form.Image1.PopupMenu, &form.PopupMenu1);
+  ASSERT_EQ(form.PopupMenu1.Count(), 3);
+  EXPECT_EQ(form.About1.Caption, "&About...");
+  EXPECT_EQ(form.N1.Caption, "-");
+  EXPECT_EQ(form.Close1.Caption, "&Close...");
+  EXPECT_EQ(form.Timer1.Interval(), 10);
+  EXPECT_EQ(form.Timer2.Interval(), 50);
+  EXPECT_FALSE(form.Timer1.Enabled());
+  EXPECT_FALSE(form.Timer2.Enabled());
+}
+
+TEST_F(StartupTest, CardPlaysFromAWhiteCardOfTheScriptSize) {
+  const std::string script = "3\r\n2\r\ns1: :1000,3,2\r\nWait:4000\r\n";
+  TForm1 form(Card({{"fond2.gif", "GIF87a..."}, {"script.txt", script}}));
+  form.FormCreate(&form);
+
+  EXPECT_EQ(form.Width(), 1);
+  EXPECT_EQ(form.Height(), 1);
+  ASSERT_FALSE(form.TempFolder.empty());
+  EXPECT_EQ(ReadWholeFile(form.TempFolder + "fond2.gif"), "GIF87a...");
+  EXPECT_FALSE(FileExists(form.TempFolder + "Temp.txt"));
+  ASSERT_EQ(form.ScriptLines.Count(), 2);
+  EXPECT_EQ(form.ScriptLines[0], "s1: :1000,3,2");
+  EXPECT_EQ(form.ScriptLines[1], "Wait:4000");
+  EXPECT_EQ(form.Image1.Width(), 3);
+  EXPECT_EQ(form.Image1.Height(), 2);
+  const TBitmap& card = form.Image1.Picture();
+  ASSERT_EQ(card.Width(), 3);
+  ASSERT_EQ(card.Height(), 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(card.GetPixel(x, y), clWhite);
+  EXPECT_TRUE(form.ScriptAlive);
+  EXPECT_EQ(form.LineIndex, 0);
+  ASSERT_TRUE(form.WorkBitmap);
+  EXPECT_EQ(form.WorkBitmap->Width(), 0);
+  EXPECT_EQ(form.TileOrder[99], (TTile{7, 7}));
+  EXPECT_TRUE(form.Timer1.Enabled());
+  EXPECT_FALSE(form.Timer2.Enabled());
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(StartupTest, ClosingDeletesTheExtractedFilesAndTheFolder) {
+  TForm1 form(Card({{"Midi5.mid", "MThd"}, {"Midi5.mid", "MThd again"}, {"script.txt", "0\r\n0\r\n"}}));
+  form.FormCreate(&form);
+  const std::string folder = form.TempFolder;
+  ASSERT_EQ(form.ExtractedFiles.Count(), 3);  // a name listed twice stands twice
+  EXPECT_EQ(form.ExtractedFiles[0], folder + "Midi5.mid");
+  EXPECT_EQ(form.ExtractedFiles[1], folder + "Midi5.mid");
+  EXPECT_EQ(ReadWholeFile(folder + "Midi5.mid"), "MThd again");  // the later bytes win
+
+  TCloseAction action = TCloseAction::caHide;
+  form.FormClose(&form, action);
+  EXPECT_EQ(action, TCloseAction::caHide);  // left as the class library set it
+  EXPECT_FALSE(FileExists(folder + "Midi5.mid"));
+  EXPECT_FALSE(FileExists(folder + "script.txt"));
+  EXPECT_FALSE(std::filesystem::exists(folder));
+}
