@@ -1,0 +1,168 @@
+#include "support/X11Session.h"
+
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <thread>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+struct TPipe {
+  int fds[2] = {-1, -1};
+  TPipe() {
+    if (::pipe(fds) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+  }
+  ~TPipe() {
+    CloseRead();
+    CloseWrite();
+  }
+  void CloseRead() {
+    if (fds[0] >= 0) ::close(fds[0]);
+    fds[0] = -1;
+  }
+  void CloseWrite() {
+    if (fds[1] >= 0) ::close(fds[1]);
+    fds[1] = -1;
+  }
+  std::string ReadAll() {
+    std::string out;
+    char buffer[65536];
+    ssize_t got;
+    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(got));
+    return out;
+  }
+};
+
+// Spawns argv with stdout on the pipe's write end (and stderr dropped); env is the full
+// environment of the child.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, TPipe& out) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out.fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out.fds[0]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args, envp;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) throw std::runtime_error("cannot run " + argv[0] + ": " + std::strerror(rc));
+  return pid;
+}
+
+std::vector<std::string> EnvironmentWith(const std::string& display) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.emplace_back(*e);
+  env.push_back("DISPLAY=" + display);
+  return env;
+}
+
+std::uint32_t Big32(const std::string& data, std::size_t at) {
+  if (at + 4 > data.size()) throw std::runtime_error("xwd: short header");
+  const auto* p = reinterpret_cast<const unsigned char*>(data.data() + at);
+  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+}  // namespace
+
+bool TXvfb::Installed() {
+  for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"})
+    if (::access((std::string(dir) + "Xvfb").c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+TXvfb::TXvfb(int screenWidth, int screenHeight) {
+  TPipe ready;
+  const std::string screen = std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
+  // -displayfd: the server chooses a free display and writes its number when it is ready.
+  pid_ = Spawn({"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"},
+               EnvironmentWith(""), ready);
+  ready.CloseWrite();
+  std::string number;
+  char c;
+  while (::read(ready.fds[0], &c, 1) == 1 && c != '\n') number += c;
+  if (number.empty()) {
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    throw std::runtime_error("Xvfb did not start");
+  }
+  display_ = ":" + number;
+}
+
+TXvfb::~TXvfb() {
+  ::kill(pid_, SIGTERM);
+  ::waitpid(pid_, nullptr, 0);
+}
+
+std::string TXvfb::Run(const std::vector<std::string>& argv) const {
+  TPipe out;
+  const pid_t pid = Spawn(argv, EnvironmentWith(display_), out);
+  out.CloseWrite();
+  std::string text = out.ReadAll();
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
+  return text;
+}
+
+std::string TXvfb::FindWindow(const std::string& title, int timeoutMs) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < end) {
+    try {
+      const std::string found = Run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"});
+      const auto eol = found.find('\n');
+      if (eol != std::string::npos && eol > 0) return found.substr(0, eol);
+    } catch (const std::runtime_error&) {
+      // xdotool fails while no window matches
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return {};
+}
+
+TXvfb::TGeometry TXvfb::Geometry(const std::string& window) const {
+  // --shell prints WINDOW=, X=, Y=, WIDTH=, HEIGHT=, SCREEN= lines.
+  const std::string text = Run({"xdotool", "getwindowgeometry", "--shell", window});
+  auto value = [&](const std::string& key) {
+    const auto at = text.find("\n" + key + "=");
+    if (at == std::string::npos) throw std::runtime_error("xdotool: no " + key);
+    return std::stoi(text.substr(at + key.size() + 2));
+  };
+  return {value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
+}
+
+TXvfb::TShot TXvfb::Grab(const std::string& window) const {
+  const std::string data = Run({"xwd", "-silent", "-id", window});
+  // The dump's header is 25 big-endian 32-bit fields, then the window name, the colour
+  // map entries (12 bytes each) and the pixel rows.
+  const std::uint32_t headerSize = Big32(data, 0);
+  const std::uint32_t width = Big32(data, 16), height = Big32(data, 20);
+  const std::uint32_t byteOrder = Big32(data, 28), bitsPerPixel = Big32(data, 44);
+  const std::uint32_t bytesPerLine = Big32(data, 48), colours = Big32(data, 76);
+  if (bitsPerPixel != 32 || Big32(data, 56) != 0xFF0000u || Big32(data, 60) != 0xFF00u || Big32(data, 64) != 0xFFu)
+    throw std::runtime_error("xwd: expected 32-bit pixels with 8 bits per colour");
+  const std::size_t start = headerSize + 12u * colours;
+  if (data.size() < start + std::size_t{bytesPerLine} * height) throw std::runtime_error("xwd: short image");
+  TShot shot{static_cast<int>(width), static_cast<int>(height), {}};
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const auto* p = reinterpret_cast<const unsigned char*>(data.data() + start + y * bytesPerLine + x * 4);
+      const std::uint32_t v = byteOrder == 0 ? (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0])
+                                             : (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3]);
+      shot.Pixels.push_back(v & 0xFFFFFFu);
+    }
+  }
+  return shot;
+}
