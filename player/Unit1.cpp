@@ -18,6 +18,8 @@ TForm1::TForm1(std::string exePath)
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
 
   Image1.SetBounds(0, 0, 1, 1);
+  MediaPlayer1.Visible = false;
+  MediaPlayer2.Visible = false;
   Image1.Hint = "Left Click to move window / Right Click to Menu";
   Image1.PopupMenu = &PopupMenu1;
 
@@ -88,6 +90,8 @@ void TForm1::PaintCardWhite() {
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
+  MediaPlayer1.Close();  // ends whatever plays; a player never opened is left alone
+  MediaPlayer2.Close();
   for (const std::string& path : ExtractedFiles)
     if (FileExists(path)) DeleteFile(path);
   tempFolder_.reset();  // the folder goes with the run

@@ -15,6 +15,7 @@
 #include "platform/core/Graphics.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/MPlayer.h"
 #include "platform/ui/Menus.h"
 #include "player/TileOrder.h"
 
@@ -30,6 +31,8 @@ public:
 
   // Components, in declaration order.
   TImage Image1;
+  TMediaPlayer MediaPlayer1;  // the card's music
+  TMediaPlayer MediaPlayer2;  // the card's sound effects
   TTimer Timer2;  // the effect timer
   TTimer Timer1;  // the script timer
   TPopupMenu PopupMenu1;

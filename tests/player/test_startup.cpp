@@ -10,6 +10,7 @@
 #include "platform/ui/Forms.h"
 #include "player/Unit1.h"
 #include "support/CardFixtures.h"
+#include "support/MediaFiles.h"
 
 namespace {
 
@@ -101,4 +102,20 @@ TEST_F(StartupTest, ClosingDeletesTheExtractedFilesAndTheFolder) {
   EXPECT_FALSE(FileExists(folder + "Midi5.mid"));
   EXPECT_FALSE(FileExists(folder + "script.txt"));
   EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST_F(StartupTest, ClosingStopsAndClosesBothPlayers) {
+  TForm1 form(Card({{"script.txt", "0\r\n0\r\n"}}));
+  form.FormCreate(&form);
+  const std::string wave = work.Path() + "ding.wav";
+  WriteWaveFile(wave, 1500);
+  form.MediaPlayer2.FileName = wave;
+  form.MediaPlayer2.Open();
+  form.MediaPlayer2.Play();
+  ASSERT_EQ(form.MediaPlayer2.Mode(), TMPModes::mpPlaying);
+
+  TCloseAction action = TCloseAction::caHide;
+  form.FormClose(&form, action);
+  EXPECT_EQ(form.MediaPlayer1.Mode(), TMPModes::mpNotReady);  // never opened, left alone
+  EXPECT_EQ(form.MediaPlayer2.Mode(), TMPModes::mpNotReady);
 }
