@@ -13,6 +13,8 @@ struct TColorEntry {
   bool operator==(const TColorEntry&) const = default;
 };
 
+static_assert(sizeof(TColorEntry) == 3, "entries are read and written as they lie");
+
 // A plain record, copied by value. Entries at Count and above keep whatever they held.
 struct TColorTable {
   std::array<TColorEntry, 256> Entries{};
