@@ -1,5 +1,7 @@
 #include "platform/core/Graphics.h"
 
+#include "platform/core/MedianCut.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstring>
@@ -25,6 +27,21 @@ TBitmap::Palette DefaultPalette() {
 // centre of the destination pixel.
 int SampleOffset(int destOffset, int srcSize, int destSize) {
   return static_cast<int>((static_cast<long long>(2 * destOffset + 1) * srcSize) / (2LL * destSize));
+}
+
+// Every colour of the picture mapped to its entry of a median-cut palette.
+std::unordered_map<std::uint32_t, std::uint8_t> ReducedIndex(const std::vector<std::uint32_t>& pixels,
+                                                             TBitmap::Palette& palette) {
+  std::unordered_map<std::uint32_t, std::uint32_t> counts;
+  for (const std::uint32_t c : pixels) ++counts[c];
+  std::vector<TWeightedColor> colors;
+  colors.reserve(counts.size());
+  for (const auto& [color, count] : counts) colors.push_back({static_cast<TColor>(color), count});
+  const std::vector<std::uint8_t> boxes = MedianCut(colors, palette);
+  std::unordered_map<std::uint32_t, std::uint8_t> index;
+  index.reserve(colors.size());
+  for (std::size_t i = 0; i < colors.size(); ++i) index.emplace(static_cast<std::uint32_t>(colors[i].Color), boxes[i]);
+  return index;
 }
 
 }  // namespace
@@ -79,7 +96,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
     return;
   }
   // 24 to 8 bits: the picture's own colours in order of first appearance when they fit,
-  // otherwise the default palette and the nearest entry for each colour.
+  // otherwise a median-cut palette of the picture's colours.
   std::unordered_map<std::uint32_t, std::uint8_t> index;
   Palette own{};
   bool fits = true;
@@ -96,15 +113,10 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
   if (fits) {
     palette_ = own;
   } else {
-    palette_ = DefaultPalette();
-    index.clear();
+    index = ReducedIndex(colors_, palette_);
   }
   indices_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    auto it = index.find(colors_[i]);
-    if (it == index.end()) it = index.emplace(colors_[i], NearestIndex(static_cast<TColor>(colors_[i]))).first;
-    indices_[i] = it->second;
-  }
+  for (std::size_t i = 0; i < n; ++i) indices_[i] = index.find(colors_[i])->second;
   colors_.clear();
   format_ = format;
 }

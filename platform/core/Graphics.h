@@ -10,6 +10,16 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/SysUtils.h"
+
+class TMemoryStream;
+
+// Raised when a stream does not hold a picture that can be read.
+class EInvalidGraphic : public Exception {
+public:
+  using Exception::Exception;
+};
+
 // 0x00BBGGRR; a negative value names a system colour.
 using TColor = std::int32_t;
 
@@ -108,8 +118,16 @@ public:
   void SetSize(int width, int height);
 
   TPixelFormat PixelFormat() const { return format_; }
-  // 8 to 24 bits is exact; 24 to 8 bits keeps every colour when there are at most 256.
+  // 8 to 24 bits is exact; 24 to 8 bits keeps every colour when there are at most 256,
+  // and otherwise maps the picture onto a median-cut palette of 256 of its own colours.
   void SetPixelFormat(TPixelFormat format);
+
+  // Replaces the picture by the Windows BMP image that starts at the stream's position.
+  // 1, 4 and 8 bits per pixel (RLE4 and RLE8 included) give an 8-bit bitmap with the
+  // file's palette and indices; 16, 24 and 32 bits give a 24-bit bitmap. Raises
+  // EInvalidGraphic "Bitmap image is not valid" and leaves the bitmap as it was when
+  // the stream holds anything else.
+  void LoadFromStream(TMemoryStream& stream);
 
   const Palette& GetPalette() const { return palette_; }
   void SetPalette(const Palette& palette) { palette_ = palette; }
