@@ -2,6 +2,7 @@
 
 #include "platform/core/FileIO.h"
 #include "platform/core/SysUtils.h"
+#include "platform/ui/Dialogs.h"
 #include "player/PayloadExtractor.h"
 
 TForm1::TForm1(std::string exePath)
@@ -22,6 +23,15 @@ TForm1::TForm1(std::string exePath)
   MediaPlayer2.Visible = false;
   Image1.Hint = "Left Click to move window / Right Click to Menu";
   Image1.PopupMenu = &PopupMenu1;
+  Image1.OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+    Image1MouseDown(sender, button, shift, x, y);
+  };
+  Image1.OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) { Image1MouseMove(sender, shift, x, y); };
+  Image1.OnMouseUp = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+    Image1MouseUp(sender, button, shift, x, y);
+  };
+  About1.OnClick = [this](TObject* sender) { About1Click(sender); };
+  Close1.OnClick = [this](TObject* sender) { Close1Click(sender); };
 
   Timer2.SetEnabled(false);
   Timer2.SetInterval(50);
@@ -96,3 +106,44 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
     if (FileExists(path)) DeleteFile(path);
   tempFolder_.reset();  // the folder goes with the run
 }
+
+void TForm1::szoom() { OpenWindowStep(WindowOpening::TEffect::Zoom); }
+void TForm1::sbas() { OpenWindowStep(WindowOpening::TEffect::SlideDown); }
+void TForm1::sGauche() { OpenWindowStep(WindowOpening::TEffect::SlideRight); }
+
+// Each bound takes effect before the next is set, in the order that the effect gives.
+void TForm1::OpenWindowStep(WindowOpening::TEffect effect) {
+  using WindowOpening::TBound;
+  const WindowOpening::TTarget target{CentreX, CentreY, TargetWidth, TargetHeight};
+  for (const WindowOpening::TSetting& setting : WindowOpening::Step(effect, target, StepCounter, StepCount)) {
+    switch (setting.Bound) {
+      case TBound::Left: SetLeft(setting.Value); break;
+      case TBound::Top: SetTop(setting.Value); break;
+      case TBound::Width: SetWidth(setting.Value); break;
+      case TBound::Height: SetHeight(setting.Value); break;
+    }
+  }
+}
+
+void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
+  Dragging = true;
+  DownX = X;
+  DownY = Y;
+}
+
+// The window moves by the pointer's distance from where the button went down, so the card
+// point under the pointer stays under it. The pause paces the moves and holds the
+// timers back while the recipient drags.
+void TForm1::Image1MouseMove(TObject*, TShiftState, int X, int Y) {
+  if (!Dragging) return;
+  SetTop(Top() + (Y - DownY));
+  SetLeft(Left() + (X - DownX));
+  Sleep(10);
+}
+
+void TForm1::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int) { Dragging = false; }
+
+void TForm1::About1Click(TObject*) { ShowMessage("Zandrel\rAn animated greeting card"); }
+
+// The card window is the main window: closing it ends the program after shut-down.
+void TForm1::Close1Click(TObject*) { Close(); }

@@ -18,6 +18,7 @@
 #include "platform/ui/MPlayer.h"
 #include "platform/ui/Menus.h"
 #include "player/TileOrder.h"
+#include "player/WindowOpening.h"
 
 class TForm1 : public TForm {
 public:
@@ -44,6 +45,19 @@ public:
   void FormClose(TObject* Sender, TCloseAction& Action);
   void extraireFichiers();
   void melange();
+
+  // The window-opening effects, codes 201 to 203: each sets the window's bounds for step
+  // StepCounter of StepCount.
+  void szoom();
+  void sbas();
+  void sGauche();
+
+  // The card window follows the mouse while any button is down on the card.
+  void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void About1Click(TObject* Sender);
+  void Close1Click(TObject* Sender);
 
   // Shared state.
   std::string TempFolder;  // ends in "/"; empty when no private folder could be made
@@ -75,6 +89,7 @@ private:
   void MakeTempFolder();
   void ReadCardScript();
   void PaintCardWhite();
+  void OpenWindowStep(WindowOpening::TEffect effect);
 
   std::string exePath_;
   std::unique_ptr<TPrivateFolder> tempFolder_;
