@@ -119,3 +119,28 @@ TEST_F(StartupTest, ClosingStopsAndClosesBothPlayers) {
   EXPECT_EQ(form.MediaPlayer1.Mode(), TMPModes::mpNotReady);  // never opened, left alone
   EXPECT_EQ(form.MediaPlayer2.Mode(), TMPModes::mpNotReady);
 }
+
+TEST_F(StartupTest, WithoutScriptTheCardStaysADotWithNothingToPlay) {
+  TForm1 form(Card({{"fond2.gif", "GIF87a"}}));
+  form.FormCreate(&form);
+  EXPECT_EQ(form.Width(), 1);
+  EXPECT_EQ(form.Height(), 1);
+  EXPECT_EQ(form.Image1.Width(), 0);
+  EXPECT_EQ(form.Image1.Height(), 0);
+  EXPECT_EQ(form.ScriptLines.Count(), 0);
+  EXPECT_TRUE(form.Timer1.Enabled());
+  EXPECT_TRUE(boxes.empty());  // the player reports no file error
+}
+
+TEST_F(StartupTest, TwoCardsAtOnceKeepTheirOwnFiles) {
+  TForm1 first(Card({{"script.txt", "1\r\n1\r\n"}}));
+  first.FormCreate(&first);
+  TForm1 second(Card({{"script.txt", "2\r\n2\r\n"}}));
+  second.FormCreate(&second);
+  ASSERT_NE(first.TempFolder, second.TempFolder);
+
+  TCloseAction action = TCloseAction::caHide;
+  first.FormClose(&first, action);
+  EXPECT_EQ(ReadWholeFile(second.TempFolder + "script.txt"), "2\r\n2\r\n");
+  EXPECT_EQ(second.Image1.Width(), 2);
+}
