@@ -1,0 +1,85 @@
+// Cards made from the real built player, run as processes of their own.
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "authoring/CardWriter.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/FileUtils.h"
+#include "support/CardFixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kEmptyScript = "0\r\n0\r\n";  // nothing to play
+
+std::vector<TCardFile> SomeFiles() {
+  std::string picture(5000, '\0');
+  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 7);
+  return {{"fond2.gif", picture}, {"Wave3.wav", ""}, {"Midi4.mid", "MThd and a tune"}};
+}
+
+std::vector<TCardFile> WithScript(std::vector<TCardFile> files, const std::string& script) {
+  files.push_back({"script.txt", script});
+  return files;
+}
+
+class CardStartupTest : public ::testing::Test {
+protected:
+  std::string Card(const std::string& name, const std::vector<TCardFile>& files, const std::string& script) {
+    const std::string path = tmp.Path() + name;
+    MakeCard(path, files, script);
+    return path;
+  }
+
+  TPrivateFolder tmp{"card-startup-e2e-"};
+};
+
+}  // namespace
+
+TEST_F(CardStartupTest, ListedFilesAppearAndGoWithTheCardOnEachSignal) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    TRunningCard card(Card("card", SomeFiles(), kEmptyScript), tmp.Path());
+    const std::string folder = card.PrivateFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    ASSERT_TRUE(card.WaitForFiles(WithScript(SomeFiles(), kEmptyScript)));
+    EXPECT_FALSE(FileExists(folder + "Temp.txt"));
+    EXPECT_TRUE(card.Running());  // it waits to be closed
+
+    EXPECT_TRUE(card.StopWith(signal));
+    EXPECT_FALSE(fs::exists(folder));
+  }
+}
+
+TEST_F(CardStartupTest, TwoCardsRunningAtOnceKeepTheirOwnFiles) {
+  const std::vector<TCardFile> firstFiles = {{"Midi2.mid", "first tune"}};
+  const std::vector<TCardFile> secondFiles = {{"Midi2.mid", "second tune"}};
+  TRunningCard first(Card("first", firstFiles, "1\r\n1\r\n"), tmp.Path());
+  ASSERT_TRUE(first.WaitForFiles(WithScript(firstFiles, "1\r\n1\r\n")));
+  TRunningCard second(Card("second", secondFiles, "2\r\n2\r\n"), tmp.Path());
+  ASSERT_TRUE(second.WaitForFiles(WithScript(secondFiles, "2\r\n2\r\n")));
+  ASSERT_NE(first.PrivateFolder(), second.PrivateFolder());
+  EXPECT_EQ(ReadWholeFile(first.PrivateFolder() + "Midi2.mid"), "first tune");  // not overwritten
+
+  EXPECT_TRUE(first.StopWith(SIGTERM));
+  EXPECT_FALSE(fs::exists(first.PrivateFolder()));
+  EXPECT_EQ(ReadWholeFile(second.PrivateFolder() + "Midi2.mid"), "second tune");
+  EXPECT_EQ(ReadWholeFile(second.PrivateFolder() + "script.txt"), "2\r\n2\r\n");
+  EXPECT_TRUE(second.StopWith(SIGTERM));
+}
+
+TEST(PlayerBinary, NeverHoldsTheStartMarkerInOnePiece) {
+  const std::string marker = StartMarkerLine;
+  for (const char* name : {"model", "model.ex_"}) {
+    const std::string bytes = ReadWholeFile(std::string(VELMORA_BIN_DIR) + "/" + name);
+    ASSERT_GT(bytes.size(), 10000u) << name;
+    EXPECT_EQ(bytes.find(marker), std::string::npos) << name;
+    EXPECT_NE(bytes.find("Fin du fichier "), std::string::npos) << name;  // its pieces are there
+  }
+}
