@@ -165,11 +165,19 @@ void FadePixels(const ChannelTable& table, const TBitmap& from, TBitmap& to, int
 // Both 24-bit: whole rows at a time, white where the incoming picture does not reach.
 void FadeRows24(const ChannelTable& table, const TBitmap& from, TBitmap& to, int width, int height) {
   const auto white = static_cast<std::uint32_t>(Faded(clWhite, table));
+  // One table per channel, already in its place within 0x00BBGGRR.
+  std::array<std::uint32_t, 256> red{}, green{}, blue{};
+  for (int v = 0; v < 256; ++v) {
+    red[v] = table[v];
+    green[v] = static_cast<std::uint32_t>(table[v]) << 8;
+    blue[v] = static_cast<std::uint32_t>(table[v]) << 16;
+  }
   for (int y = 0; y < height; ++y) {
     std::uint32_t* out = to.Row24(y);
     const int inside = y < from.Height() ? std::min(width, from.Width()) : 0;
     const std::uint32_t* in = inside > 0 ? from.Row24(y) : nullptr;
-    for (int x = 0; x < inside; ++x) out[x] = static_cast<std::uint32_t>(Faded(static_cast<TColor>(in[x]), table));
+    for (int x = 0; x < inside; ++x)
+      out[x] = red[in[x] & 0xFF] | green[(in[x] >> 8) & 0xFF] | blue[(in[x] >> 16) & 0xFF];
     std::fill(out + inside, out + width, white);
   }
 }

@@ -44,6 +44,38 @@ std::unordered_map<std::uint32_t, std::uint8_t> ReducedIndex(const std::vector<s
   return index;
 }
 
+// The copy between 24-bit bitmaps a row at a time, for the effects on a full-size card:
+// the pixels of the sampled copy in TCanvas::CopyRect, white where the source does not
+// reach. Columns that map one to one go as one block.
+void CopyRows24(const TBitmap& from, TBitmap& to, const TRect& dest, const TRect& src, int x0, int x1, int y0,
+                int y1) {
+  const auto white = static_cast<std::uint32_t>(clWhite);
+  const int dx = dest.Left - src.Left;
+  const int in0 = std::clamp(dx, x0, x1), in1 = std::clamp(dx + from.Width(), in0, x1);
+  std::vector<int> columns;  // source column of each target column, -1 outside the source
+  if (dest.Width() != src.Width())
+    for (int x = x0; x < x1; ++x) {
+      const int sx = src.Left + SampleOffset(x - dest.Left, src.Width(), dest.Width());
+      columns.push_back(sx >= 0 && sx < from.Width() ? sx : -1);
+    }
+  for (int y = y0; y < y1; ++y) {
+    std::uint32_t* out = to.Row24(y);
+    const int sy = src.Top + SampleOffset(y - dest.Top, src.Height(), dest.Height());
+    if (sy < 0 || sy >= from.Height()) {
+      std::fill(out + x0, out + x1, white);
+      continue;
+    }
+    const std::uint32_t* in = from.Row24(sy);
+    if (!columns.empty()) {
+      for (int x = x0; x < x1; ++x) out[x] = columns[x - x0] < 0 ? white : in[columns[x - x0]];
+      continue;
+    }
+    std::fill(out + x0, out + in0, white);
+    if (in1 > in0) std::memcpy(out + in0, in + (in0 - dx), sizeof(std::uint32_t) * (in1 - in0));
+    std::fill(out + in1, out + x1, white);
+  }
+}
+
 }  // namespace
 
 TColor ColorToRGB(TColor color) {
@@ -204,6 +236,11 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sr
   const int x0 = std::max(dest.Left, 0), x1 = std::min(dest.Right, to.Width());
   const int y0 = std::max(dest.Top, 0), y1 = std::min(dest.Bottom, to.Height());
   if (x0 >= x1 || y0 >= y1) {
+    Changed();
+    return;
+  }
+  if (from->PixelFormat() == TPixelFormat::pf24bit && to.PixelFormat() == TPixelFormat::pf24bit) {
+    CopyRows24(*from, to, dest, src, x0, x1, y0, y1);
     Changed();
     return;
   }
