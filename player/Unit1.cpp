@@ -1,5 +1,7 @@
 #include "player/Unit1.h"
 
+#include <map>
+
 #include "platform/core/FileIO.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -34,9 +36,11 @@ TForm1::TForm1(std::string exePath)
   Close1.OnClick = [this](TObject* sender) { Close1Click(sender); };
 
   Timer2.SetEnabled(false);
-  Timer2.SetInterval(50);
+  Timer2.SetInterval(EffectTickInterval);
+  Timer2.OnTimer = [this](TObject* sender) { Timer2Timer(sender); };
   Timer1.SetEnabled(false);
-  Timer1.SetInterval(10);
+  Timer1.SetInterval(ScriptTickInterval);
+  Timer1.OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
 }
 
 TForm1::~TForm1() = default;
@@ -147,3 +151,126 @@ void TForm1::About1Click(TObject*) { ShowMessage("Zandrel\rAn animated greeting 
 
 // The card window is the main window: closing it ends the program after shut-down.
 void TForm1::Close1Click(TObject*) { Close(); }
+
+// The dispatch of the effect tick: one line per effect procedure. A code without a line
+// draws nothing and still takes its steps (t0, a0, s-1, s00 and any other).
+TForm1::TEffectProcedure TForm1::EffectProcedure(std::int32_t code) {
+  static const std::map<std::int32_t, TEffectProcedure> procedures = {
+      {201, &TForm1::szoom},
+      {202, &TForm1::sbas},
+      {203, &TForm1::sGauche},
+  };
+  const auto found = procedures.find(code);
+  return found == procedures.end() ? nullptr : found->second;
+}
+
+// An error raised by a line escapes to the timer's handling, which shows it: both timers
+// are disabled and LineIndex still names the line, so the script stops there.
+void TForm1::Timer1Timer(TObject*) {
+  Timer1.SetEnabled(false);
+  Timer2.SetEnabled(false);
+  RunLines = true;
+  while (RunLines && ScriptAlive) {
+    if (LineIndex >= ScriptLines.Count()) {  // an empty script ends at its first tick
+      EndScript();
+      break;
+    }
+    const TScriptLine line = SplitLine(ScriptLines[LineIndex]);
+    action(line.Command, line.First, line.Second);
+    ++LineIndex;
+    if (LineIndex > ScriptLines.Count() - 1) EndScript();
+  }
+}
+
+void TForm1::EndScript() {
+  Timer1.SetEnabled(false);
+  RunLines = false;
+  ScriptAlive = false;
+}
+
+void TForm1::action(const std::string& command, const std::string& first, const std::string& second) {
+  switch (ClassifyCommand(command)) {
+    case TCommandKind::ckWindowSize:
+      SizeWindow(SplitNumbers(second));
+      break;
+    case TCommandKind::ckWindowOpening:
+      StartWindowOpening(TransitionNumber(command), SplitNumbers(second));
+      break;
+    case TCommandKind::ckMusic:
+      PlayFile(MediaPlayer1, second);
+      break;
+    case TCommandKind::ckSound:
+      PlayFile(MediaPlayer2, second);
+      break;
+    case TCommandKind::ckPause:
+      StartPause(second);
+      break;
+    case TCommandKind::ckShowPicture:
+    case TCommandKind::ckPictureEffect:
+    case TCommandKind::ckTextEffect:
+      // Until the GIF reader is in: the line stops the script with a clear message.
+      throw Exception("Pictures cannot be shown yet: " + first + second);
+    case TCommandKind::ckIgnored:
+      break;
+  }
+}
+
+// The window keeps its top-left corner; ms is not used.
+void TForm1::SizeWindow(const TLineNumbers& numbers) {
+  SetClientWidth(numbers.A);
+  SetClientHeight(numbers.B);
+}
+
+void TForm1::StartWindowOpening(std::int32_t k, const TLineNumbers& numbers) {
+  CentreX = Left() + Width() / 2;
+  CentreY = Top() + Height() / 2;
+  TargetWidth = numbers.A;
+  TargetHeight = numbers.B;
+  StartEffect(200 + k, numbers.Milliseconds);
+}
+
+// A machine without audio output still plays the pictures: that is said once, in the
+// default error box, and the script goes on.
+void TForm1::PlayFile(TMediaPlayer& player, const std::string& name) {
+  player.FileName = TempFolder + name;
+  try {
+    player.Open();
+  } catch (const ENoAudioDevice& e) {
+    Application->ShowException(e);
+    return;
+  }
+  player.Play();
+}
+
+void TForm1::StartPause(const std::string& milliseconds) {
+  Timer1.SetInterval(PauseInterval(StrToInt(milliseconds)));
+  RunLines = false;
+  Timer1.SetEnabled(true);
+}
+
+void TForm1::StartEffect(std::int32_t code, int milliseconds) {
+  EffectCode = code;
+  StepCount = StepCounter = StepsFor(milliseconds);
+  RunLines = false;
+  Timer2.SetEnabled(true);
+}
+
+void TForm1::Timer2Timer(TObject*) {
+  Image1.Picture().SetPixelFormat(PicturePixelFormat);
+  if (const TEffectProcedure procedure = EffectProcedure(EffectCode)) (this->*procedure)();
+  --StepCounter;
+  if (StepCounter <= 0) EndEffect();
+}
+
+void TForm1::EndEffect() {
+  if (EffectCode > 100 && EffectCode < 200) {
+    // 107 and 108 draw into the card picture itself: the window shows their last step
+    // only once it is repainted, and the copy must not take the step before it back.
+    if (EffectCode == 107 || EffectCode == 108) Repaint();
+    const TRect client = Rect(0, 0, ClientWidth(), ClientHeight());
+    Image1.Canvas().CopyRect(client, Canvas(), client);
+  }
+  Timer1.SetInterval(ScriptTickInterval);
+  Timer1.SetEnabled(true);
+  Timer2.SetEnabled(false);
+}

@@ -17,6 +17,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MPlayer.h"
 #include "platform/ui/Menus.h"
+#include "player/Sequencer.h"
 #include "player/TileOrder.h"
 #include "player/WindowOpening.h"
 
@@ -59,6 +60,17 @@ public:
   void About1Click(TObject* Sender);
   void Close1Click(TObject* Sender);
 
+  // The script sequencer: the script tick runs lines until one needs time, the effect
+  // tick draws one step of the running effect.
+  void Timer1Timer(TObject* Sender);
+  void action(const std::string& command, const std::string& first, const std::string& second);
+  void Timer2Timer(TObject* Sender);
+
+  // Draws step StepCounter of its effect.
+  using TEffectProcedure = void (TForm1::*)();
+  // Null for a code that draws nothing (its effect still takes its steps).
+  static TEffectProcedure EffectProcedure(std::int32_t code);
+
   // Shared state.
   std::string TempFolder;  // ends in "/"; empty when no private folder could be made
   TStringList ExtractedFiles;
@@ -90,6 +102,14 @@ private:
   void ReadCardScript();
   void PaintCardWhite();
   void OpenWindowStep(WindowOpening::TEffect effect);
+
+  void EndScript();
+  void SizeWindow(const TLineNumbers& numbers);
+  void StartWindowOpening(std::int32_t k, const TLineNumbers& numbers);
+  void PlayFile(TMediaPlayer& player, const std::string& name);
+  void StartPause(const std::string& milliseconds);
+  void StartEffect(std::int32_t code, int milliseconds);
+  void EndEffect();
 
   std::string exePath_;
   std::unique_ptr<TPrivateFolder> tempFolder_;

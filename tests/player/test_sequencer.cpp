@@ -1,0 +1,220 @@
+// The script sequencer of the card window, driven tick by tick through its handlers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/FileIO.h"
+#include "platform/core/FileUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "player/Unit1.h"
+#include "support/CardFixtures.h"
+#include "support/MediaFiles.h"
+
+namespace {
+
+class SequencerTest : public ::testing::Test {
+protected:
+  SequencerTest() {
+    SetMessageBoxHandler([this](const TMessageBox& box) {
+      boxes.push_back(box);
+      return 0;
+    });
+  }
+  ~SequencerTest() override { SetMessageBoxHandler(nullptr); }
+
+  // A form started on a card whose script has the given command lines after its size.
+  TForm1& Start(const std::vector<std::string>& lines, std::vector<TCardFile> files = {}) {
+    std::string script = "8\r\n6\r\n";
+    for (const std::string& line : lines) script += line + "\r\n";
+    files.push_back({"script.txt", script});
+    const std::string card = work.Path() + "card";
+    WriteWholeFile(card, CardBytes("player code\r\n", files));
+    form = std::make_unique<TForm1>(card);
+    form->FormCreate(form.get());
+    return *form;
+  }
+
+  void ScriptTick() { form->Timer1Timer(&form->Timer1); }
+  void EffectTicks(int count) {
+    for (int i = 0; i < count; ++i) form->Timer2Timer(&form->Timer2);
+  }
+
+  void ExpectPause(int interval) {
+    EXPECT_TRUE(form->Timer1.Enabled());
+    EXPECT_EQ(form->Timer1.Interval(), interval);
+    EXPECT_FALSE(form->Timer2.Enabled());
+    EXPECT_FALSE(form->RunLines);
+    EXPECT_TRUE(form->ScriptAlive);
+  }
+  void ExpectEffect(int code, int steps) {
+    EXPECT_FALSE(form->Timer1.Enabled());
+    EXPECT_TRUE(form->Timer2.Enabled());
+    EXPECT_EQ(form->Timer2.Interval(), 50);
+    EXPECT_EQ(form->EffectCode, code);
+    EXPECT_EQ(form->StepCount, steps);
+    EXPECT_EQ(form->StepCounter, steps);
+  }
+  void ExpectEnded() {
+    EXPECT_FALSE(form->Timer1.Enabled());
+    EXPECT_FALSE(form->Timer2.Enabled());
+    EXPECT_FALSE(form->ScriptAlive);
+  }
+
+  TApplication app;
+  TPrivateFolder work{"sequencer-test-"};
+  std::unique_ptr<TForm1> form;
+  std::vector<TMessageBox> boxes;
+};
+
+TEST_F(SequencerTest, LinesThatNeedNoTimeAllRunInTheFirstTick) {
+  Start({"Midi:tune.mid", "Wave:ding.wav", "", "no colon", "unknown:x:y", "s0: :1000,64,48"}, [&] {
+    WriteMidiFile(work.Path() + "tune.mid", 2000);
+    WriteWaveFile(work.Path() + "ding.wav", 2000);
+    return std::vector<TCardFile>{{"tune.mid", ReadWholeFile(work.Path() + "tune.mid")},
+                                  {"ding.wav", ReadWholeFile(work.Path() + "ding.wav")}};
+  }());
+  const int left = form->Left();
+  const int top = form->Top();
+  ScriptTick();
+  ExpectEnded();
+  EXPECT_EQ(form->LineIndex, 6);
+  EXPECT_EQ(form->MediaPlayer1.FileName, form->TempFolder + "tune.mid");
+  EXPECT_EQ(form->MediaPlayer2.FileName, form->TempFolder + "ding.wav");
+  EXPECT_EQ(form->MediaPlayer1.Mode(), TMPModes::mpPlaying);
+  EXPECT_EQ(form->MediaPlayer2.Mode(), TMPModes::mpPlaying);
+  // s0 sizes the client area and leaves the top-left corner where it was.
+  EXPECT_EQ(form->ClientWidth(), 64);
+  EXPECT_EQ(form->ClientHeight(), 48);
+  EXPECT_EQ(form->Left(), left);
+  EXPECT_EQ(form->Top(), top);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SequencerTest, AnEmptyScriptEndsAtItsFirstTick) {
+  Start({});
+  ScriptTick();
+  ExpectEnded();
+  EXPECT_EQ(form->LineIndex, 0);
+  ScriptTick();  // a later tick runs nothing
+  ExpectEnded();
+}
+
+TEST_F(SequencerTest, APauseHandsOverToTheScriptTimerWithItsLength) {
+  Start({"Wait:4000", "s0: :0,20,10"});
+  ScriptTick();
+  ExpectPause(4000);
+  EXPECT_EQ(form->LineIndex, 1);
+  ScriptTick();
+  ExpectEnded();
+  EXPECT_EQ(form->ClientWidth(), 20);
+}
+
+TEST_F(SequencerTest, APauseAsTheLastLineEndsNothingButTheScript) {
+  Start({"Wait:4000"});
+  ScriptTick();
+  ExpectEnded();
+  EXPECT_EQ(form->Timer1.Interval(), 4000);
+}
+
+TEST_F(SequencerTest, APauseOfNoLengthGoesOnAtTheNextScriptTick) {
+  for (const char* line : {"Wait:0", "Wait:-5"}) {
+    SCOPED_TRACE(line);
+    Start({line, "Wait:100"});
+    ScriptTick();
+    ExpectPause(10);
+  }
+}
+
+TEST_F(SequencerTest, AWindowOpeningLineStartsItsEffectFromTheWindowsCentre) {
+  Start({"s1: :1000,640,480"});
+  form->SetLeft(100);
+  form->SetTop(50);
+  form->SetWidth(31);
+  form->SetHeight(21);
+  ScriptTick();
+  ExpectEffect(201, 20);
+  EXPECT_EQ(form->TargetWidth, 640);
+  EXPECT_EQ(form->TargetHeight, 480);
+  EXPECT_EQ(form->CentreX, 100 + 15);
+  EXPECT_EQ(form->CentreY, 50 + 10);
+}
+
+TEST_F(SequencerTest, CodesWithoutAProcedureDrawNothingButTakeTheirSteps) {
+  struct Case {
+    const char* line;
+    int code;
+    int steps;
+  };
+  for (const Case& c : {Case{"s-1: :1000,640,480", 199, 20}, Case{"s00: :1025,640,480", 200, 20},
+                        Case{"s5: :49,640,480", 205, 1}, Case{"s00: :-300,640,480", 200, 1}}) {
+    SCOPED_TRACE(c.line);
+    Start({c.line, "Wait:700", "s0: :0,1,1"});
+    ASSERT_EQ(TForm1::EffectProcedure(c.code), nullptr);
+    const TRect bounds = Rect(form->Left(), form->Top(), form->Width(), form->Height());
+    ScriptTick();
+    ExpectEffect(c.code, c.steps);
+    EffectTicks(c.steps - 1);
+    EXPECT_TRUE(form->Timer2.Enabled());
+    EXPECT_EQ(form->StepCounter, 1);
+    EffectTicks(1);
+    // The effect has ended: the script timer takes over at 10 ms.
+    EXPECT_FALSE(form->Timer2.Enabled());
+    EXPECT_TRUE(form->Timer1.Enabled());
+    EXPECT_EQ(form->Timer1.Interval(), 10);
+    // The window stays a dot at the screen centre.
+    EXPECT_EQ(Rect(form->Left(), form->Top(), form->Width(), form->Height()), bounds);
+    // A pause right after the effect counts its own length from the next script tick.
+    ScriptTick();
+    ExpectPause(700);
+  }
+}
+
+TEST_F(SequencerTest, AnEffectAsTheLastLineRunsToItsEndAndThenNothingRuns) {
+  Start({"s00: :100,0,0"});
+  ScriptTick();
+  EXPECT_FALSE(form->ScriptAlive);
+  EXPECT_TRUE(form->Timer2.Enabled());
+  EffectTicks(2);
+  EXPECT_TRUE(form->Timer1.Enabled());
+  ScriptTick();
+  ExpectEnded();
+  EXPECT_EQ(form->LineIndex, 1);
+}
+
+TEST_F(SequencerTest, TwoMusicLinesInARowLeaveOnlyTheSecondPlaying) {
+  WriteMidiFile(work.Path() + "a.mid", 3000);
+  WriteMidiFile(work.Path() + "b.mid", 3000);
+  Start({"Midi:Midi2.mid", "Midi:Midi3.mid"}, {{"Midi2.mid", ReadWholeFile(work.Path() + "a.mid")},
+                                                {"Midi3.mid", ReadWholeFile(work.Path() + "b.mid")}});
+  ScriptTick();
+  EXPECT_EQ(form->MediaPlayer1.FileName, form->TempFolder + "Midi3.mid");
+  EXPECT_EQ(form->MediaPlayer1.Mode(), TMPModes::mpPlaying);
+  EXPECT_EQ(form->MediaPlayer2.Mode(), TMPModes::mpNotReady);
+}
+
+// What the timer's own handling does with an error: the default error box.
+TEST_F(SequencerTest, AFailingLineStopsTheScriptAtThatLine) {
+  struct Case {
+    const char* line;
+    const char* inMessage;
+  };
+  for (const Case& c : {Case{"Midi:missing.mid", "missing.mid"}, Case{"Wave:missing.wav", "missing.wav"},
+                        Case{"Wait:soon", "'soon' is not a valid integer value"},
+                        Case{"s1: :1000,640", "'' is not a valid integer value"}}) {
+    SCOPED_TRACE(c.line);
+    Start({"s0: :0,10,10", c.line, "s0: :0,30,30"});
+    boxes.clear();
+    RunHandler([this] { ScriptTick(); });
+    EXPECT_EQ(form->LineIndex, 1);
+    EXPECT_FALSE(form->Timer1.Enabled());
+    EXPECT_FALSE(form->Timer2.Enabled());
+    EXPECT_EQ(form->ClientWidth(), 10);  // the line after it never ran
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Type, TMsgDlgType::mtError);
+    EXPECT_NE(boxes[0].Text.find(c.inMessage), std::string::npos) << boxes[0].Text;
+  }
+}
+
+}  // namespace
