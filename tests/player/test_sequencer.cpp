@@ -139,6 +139,11 @@ TEST_F(SequencerTest, AWindowOpeningLineStartsItsEffectFromTheWindowsCentre) {
   EXPECT_EQ(form->TargetHeight, 480);
   EXPECT_EQ(form->CentreX, 100 + 15);
   EXPECT_EQ(form->CentreY, 50 + 10);
+  // The effect tick hands each step to the opening's procedure.
+  EffectTicks(20);
+  EXPECT_EQ(form->Width(), 640);
+  EXPECT_EQ(form->Height(), 480);
+  EXPECT_TRUE(form->Timer1.Enabled());
 }
 
 TEST_F(SequencerTest, CodesWithoutAProcedureDrawNothingButTakeTheirSteps) {
