@@ -7,9 +7,12 @@
 #include "gif/ColorTbl.h"
 #include "gif/DynArrB.h"
 #include "gif/GifDecl.h"
+#include "gif/LzwDecoder.h"
 #include "platform/core/Classes.h"
 
+class TBitmap;
 class TByteFileReader;
+class TByteFileWriter;
 class TGifFile;
 
 class TGifSubImage : public TObject {
@@ -38,8 +41,16 @@ public:
   // Fills Pixels from Data.
   void Decode();
 
+  // Writing (GifWrite.cpp).
+  // LZW-encodes Pixels into a new Data.
+  void Encode();
+  void PackImageFlags();
+
 private:
   friend class TGifFile;
+  void WriteDescriptor(TByteFileWriter& file);
+  void WriteLocalColorTable(TByteFileWriter& file);
+  void WriteData(TByteFileWriter& file);
   void ReadFromFile(TByteFileReader& file);
   void ReadDescriptor(TByteFileReader& file);
   void UnpackImageFlags();
@@ -71,10 +82,40 @@ public:
   // EGifException for a malformed one; what was read before the failure stays.
   void LoadFromFile(const std::string& fileName);
 
+  // Writing and bitmaps (GifWrite.cpp, GifBitmap.cpp).
+  // Appends an image of these palette indices (copied). The first image's table becomes
+  // the global table, later ones carry theirs as a local table. Raises EGifException for
+  // a count that is not 1 or a power of 2 up to 256 (nothing added), and, once the image
+  // is added, for a global table of other than 1, 2, 16 or 256 entries.
+  void AddSubImage(TColorTable table, const TByteArray2D& pixels);
+  // Writes the file as GIF87a blocks, replacing any file of that name; EInOutError when
+  // it cannot be written, EGifException for a global table it cannot announce.
+  void SaveToFile(const std::string& fileName);
+  void PackScreenFlags();
+  // The first image as an 8-bit bitmap with a 256-colour palette; EListError without images.
+  std::unique_ptr<TBitmap> AsBitmap() const;
+
 private:
+  void WriteHeader(TByteFileWriter& file);
+  void WriteScreenDescriptor(TByteFileWriter& file);
+  void WriteGlobalColorTable(TByteFileWriter& file);
   void ReadHeader(TByteFileReader& file);
   void ReadScreenDescriptor(TByteFileReader& file);
   void UnpackScreenFlags();
   void ReadGlobalColorTable(TByteFileReader& file);
   TObjectList<TExtension> ReadExtensions(TByteFileReader& file, std::uint8_t& blockByte);
 };
+
+// Writing and bitmaps (GifWrite.cpp, GifBitmap.cpp).
+
+// All palette indices as one sequence in the order in which they are encoded.
+std::unique_ptr<TBigByteArray> FlattenPixels(const TByteArray2D& pixels, TRowOrder order);
+
+// While 2^bits < count, one bit more; bits never shrink.
+void GrowBitsPerPixel(std::int32_t count, std::uint8_t& bits);
+
+// The bitmap's distinct colours in order of first appearance (top row first) into table,
+// its count rounded up to 16 or 256 from 3 colours on (the entries beyond the colours
+// found become 0), and each pixel's index into a new matrix. Raises EGifException for a
+// bitmap of more than 256 colours.
+void BitmapToPixels(const TBitmap& bitmap, TColorTable& table, std::unique_ptr<TByteArray2D>& pixels);
