@@ -6,6 +6,8 @@
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "player/PayloadExtractor.h"
+#include "player/PictureTransitions.h"
+#include "player/TextTransitions.h"
 
 TForm1::TForm1(std::string exePath)
     : Image1(*this),
@@ -110,6 +112,51 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
     if (FileExists(path)) DeleteFile(path);
   tempFolder_.reset();  // the folder goes with the run
 }
+
+namespace {
+
+TStep CurrentStep(const TForm1& form) { return TStep{form.StepCount, form.StepCounter}; }
+
+void PictureTransition(TForm1& form, TPictureEffect effect) {
+  DrawPictureStep(effect, CurrentStep(form), *form.NewPicture, form.Image1.Picture(),
+                  TCardSize{form.Image1.Width(), form.Image1.Height()}, form.TileOrder);
+}
+
+// 101 to 106 draw on the window surface, visible at once; 107 and 108 into the card picture.
+void TextTransition(TForm1& form, TTextEffect effect, TCanvas& target) {
+  DrawTextStep(effect, CurrentStep(form), *form.Sprite, TPlace{form.SpriteX, form.SpriteY}, *form.WorkBitmap,
+               target, form.TileOrder);
+}
+
+}  // namespace
+
+void TForm1::descente() { PictureTransition(*this, TPictureEffect::ScrollDown); }
+void TForm1::monte() { PictureTransition(*this, TPictureEffect::ScrollUp); }
+void TForm1::gauche() { PictureTransition(*this, TPictureEffect::ScrollLeft); }
+void TForm1::droite() { PictureTransition(*this, TPictureEffect::ScrollRight); }
+void TForm1::stores() { PictureTransition(*this, TPictureEffect::Blinds); }
+void TForm1::mosaique() { PictureTransition(*this, TPictureEffect::Mosaic); }
+void TForm1::ouverture() { PictureTransition(*this, TPictureEffect::OpenHorizontally); }
+void TForm1::fermeture() { PictureTransition(*this, TPictureEffect::CloseHorizontally); }
+void TForm1::ouvertureV() { PictureTransition(*this, TPictureEffect::OpenVertically); }
+void TForm1::fermetureV() { PictureTransition(*this, TPictureEffect::CloseVertically); }
+void TForm1::zoom() { PictureTransition(*this, TPictureEffect::Zoom); }
+void TForm1::deplier() { PictureTransition(*this, TPictureEffect::Unfold); }
+
+// The only transition that shows its step within the tick.
+void TForm1::fondu() {
+  PictureTransition(*this, TPictureEffect::Fade);
+  Image1.Repaint();
+}
+
+void TForm1::adescente() { TextTransition(*this, TTextEffect::SlideDown, Canvas()); }
+void TForm1::amonte() { TextTransition(*this, TTextEffect::SlideUp, Canvas()); }
+void TForm1::agauche() { TextTransition(*this, TTextEffect::SlideLeft, Canvas()); }
+void TForm1::adroite() { TextTransition(*this, TTextEffect::SlideRight, Canvas()); }
+void TForm1::AStores() { TextTransition(*this, TTextEffect::Blinds, Canvas()); }
+void TForm1::AMosaique() { TextTransition(*this, TTextEffect::Mosaic, Canvas()); }
+void TForm1::aOuverture() { TextTransition(*this, TTextEffect::Open, Image1.Canvas()); }
+void TForm1::afermeture() { TextTransition(*this, TTextEffect::LeftHalfIn, Image1.Canvas()); }
 
 void TForm1::szoom() { OpenWindowStep(WindowOpening::TEffect::Zoom); }
 void TForm1::sbas() { OpenWindowStep(WindowOpening::TEffect::SlideDown); }

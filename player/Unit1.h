@@ -47,6 +47,34 @@ public:
   void extraireFichiers();
   void melange();
 
+  // The picture transitions, codes 1 to 13: each draws step StepCounter of StepCount
+  // from NewPicture into the card picture.
+  void descente();
+  void monte();
+  void gauche();
+  void droite();
+  void stores();
+  void mosaique();
+  void ouverture();
+  void fermeture();
+  void ouvertureV();
+  void fermetureV();
+  void zoom();
+  void deplier();
+  void fondu();
+
+  // The text-picture transitions, codes 101 to 108: each draws step StepCounter of
+  // StepCount of Sprite at (SpriteX, SpriteY), on the window for 101 to 106, into the
+  // card picture for 107 and 108.
+  void adescente();
+  void amonte();
+  void agauche();
+  void adroite();
+  void AStores();
+  void AMosaique();
+  void aOuverture();
+  void afermeture();
+
   // The window-opening effects, codes 201 to 203: each sets the window's bounds for step
   // StepCounter of StepCount.
   void szoom();
