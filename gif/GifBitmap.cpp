@@ -119,16 +119,19 @@ std::int32_t RoundedCount(std::int32_t found) {
 }  // namespace
 
 std::unique_ptr<TBitmap> TGifFile::AsBitmap() const {
-  const TGifSubImage& image = Images[0];
-  const TColorTable& table = image.HasLocalColorTable ? image.LocalColorTable : image.Owner->GlobalColorTable;
   TMemoryStream stream;
-  WriteBmpHeaders(stream, image.Width, image.Height);
-  WriteBmpPalette(stream, table);
-  WriteBmpRows(stream, image);
+  WriteBitmapImage(Images[0], stream);
   stream.SetPosition(0);
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->LoadFromStream(stream);
   return bitmap;
+}
+
+void WriteBitmapImage(const TGifSubImage& image, TMemoryStream& stream) {
+  const TColorTable& table = image.HasLocalColorTable ? image.LocalColorTable : image.Owner->GlobalColorTable;
+  WriteBmpHeaders(stream, image.Width, image.Height);
+  WriteBmpPalette(stream, table);
+  WriteBmpRows(stream, image);
 }
 
 void BitmapToPixels(const TBitmap& bitmap, TColorTable& table, std::unique_ptr<TByteArray2D>& pixels) {

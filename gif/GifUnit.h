@@ -11,6 +11,7 @@
 #include "platform/core/Classes.h"
 
 class TBitmap;
+class TMemoryStream;
 class TByteFileReader;
 class TByteFileWriter;
 class TGifFile;
@@ -119,3 +120,7 @@ void GrowBitsPerPixel(std::int32_t count, std::uint8_t& bits);
 // found become 0), and each pixel's index into a new matrix. Raises EGifException for a
 // bitmap of more than 256 colours.
 void BitmapToPixels(const TBitmap& bitmap, TColorTable& table, std::unique_ptr<TByteArray2D>& pixels);
+
+// The image as an uncompressed 8-bit Windows BMP image (headers, 256 palette entries,
+// rows bottom-up padded to 4 bytes), as TGifFile.AsBitmap loads it.
+void WriteBitmapImage(const TGifSubImage& image, TMemoryStream& stream);
