@@ -12,12 +12,21 @@ detail::FilePtr OpenOrThrow(const std::string& path, const char* mode) {
 
 }  // namespace
 
-TByteFileReader::TByteFileReader(const std::string& path) : file_(OpenOrThrow(path, "rb")) {}
+TByteFileReader::TByteFileReader(const std::string& path) : file_(OpenOrThrow(path, "rb")) { UseReadBuffer(); }
+
+// Small reads (a scan in 2048-byte blocks, a decoder byte by byte) are served from a
+// buffer large enough that the system is asked for the file in few big pieces; the C
+// library takes the size only with a buffer of our own.
+void TByteFileReader::UseReadBuffer() {
+  buffer_ = std::make_unique<char[]>(ReadBufferSize);
+  std::setvbuf(file_.get(), buffer_.get(), _IOFBF, ReadBufferSize);
+}
 
 std::unique_ptr<TByteFileReader> TByteFileReader::TryOpen(const std::string& path) {
   std::unique_ptr<TByteFileReader> reader(new TByteFileReader());
   reader->file_.reset(std::fopen(path.c_str(), "rb"));
   if (!reader->file_) return nullptr;
+  reader->UseReadBuffer();
   return reader;
 }
 

@@ -35,7 +35,10 @@ public:
   std::uint64_t Size() const;
 
 private:
+  static constexpr std::size_t ReadBufferSize = 64 * 1024;
   TByteFileReader() = default;
+  void UseReadBuffer();
+  std::unique_ptr<char[]> buffer_;  // outlives file_, which uses it until it is closed
   detail::FilePtr file_;
 };
 
