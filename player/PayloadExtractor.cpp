@@ -1,6 +1,7 @@
 #include "player/PayloadExtractor.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "player/PayloadScanner.h"
 
 namespace {
+
+constexpr std::size_t CopyBufferSize = 1024 * 1024;
 
 struct TIndexEntry {
   std::string Name;
@@ -62,12 +65,37 @@ std::optional<std::vector<TIndexEntry>> ReadCardIndex(const std::string& indexPa
   return std::nullopt;
 }
 
-void WriteListedFile(const std::string& target, const std::string& bytes) {
+// Copies up to length bytes from the current position to target through one reused
+// buffer: a card's pictures may be large, and a fresh buffer of a file's full length
+// costs more than reading and writing it. A target that cannot be written is missing;
+// its bytes are read all the same, so that the following files stay in place.
+void CopyListedFile(TByteFileReader& exe, std::uint64_t length, const std::string& target,
+                    std::vector<char>& buffer) {
+  std::unique_ptr<TByteFileWriter> out;
   try {
-    WriteWholeFile(target, bytes);
+    out = std::make_unique<TByteFileWriter>(target);
   } catch (const EInOutError&) {
-    // The player reports no file error: this file is simply missing.
   }
+  for (std::uint64_t left = length; left > 0;) {
+    const std::size_t got = exe.Read(buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size())));
+    if (got == 0) break;  // the card is cut short: the file gets what was there
+    left -= got;
+    try {
+      if (out) out->Write(buffer.data(), got);
+    } catch (const EInOutError&) {
+      out.reset();
+    }
+  }
+  try {
+    if (out) out->Close();
+  } catch (const EInOutError&) {
+  }
+}
+
+void SkipListedFile(TByteFileReader& exe, std::uint64_t length) {
+  const std::uint64_t size = exe.Size();
+  const std::uint64_t here = std::min(exe.Position(), size);
+  exe.Seek(here + std::min(length, size - here));
 }
 
 }  // namespace
@@ -96,11 +124,14 @@ void ExtractPayload(const std::string& exePath, const std::string& folder, TStri
   if (!entries) return;
 
   // The file position now lies where the first listed file's bytes begin.
+  std::vector<char> buffer(CopyBufferSize);
   for (const TIndexEntry& entry : *entries) {
-    const std::string bytes = ReadUpTo(*exe, entry.Length);
-    if (!IsPlainFileName(entry.Name)) continue;  // its bytes are skipped all the same
+    if (!IsPlainFileName(entry.Name)) {
+      SkipListedFile(*exe, entry.Length);  // so that the following files stay in place
+      continue;
+    }
     const std::string target = folder + entry.Name;
     extracted.Add(target);
-    WriteListedFile(target, bytes);
+    CopyListedFile(*exe, entry.Length, target, buffer);
   }
 }
