@@ -5,6 +5,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "player/FinishedPicture.h"
 #include "player/PayloadExtractor.h"
 #include "player/PictureTransitions.h"
 #include "player/TextTransitions.h"
@@ -254,6 +255,7 @@ void TForm1::EndScript() {
   Timer1.SetEnabled(false);
   RunLines = false;
   ScriptAlive = false;
+  if (!Timer2.Enabled()) SaveFinishedPicture(Image1.Picture());
 }
 
 void TForm1::action(const std::string& command, const std::string& first, const std::string& second) {
@@ -341,4 +343,5 @@ void TForm1::EndEffect() {
   Timer1.SetInterval(ScriptTickInterval);
   Timer1.SetEnabled(true);
   Timer2.SetEnabled(false);
+  if (!ScriptAlive) SaveFinishedPicture(Image1.Picture());  // the script's last line was this effect
 }

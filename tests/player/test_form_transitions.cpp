@@ -2,11 +2,13 @@
 // sequencer runs them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/core/FileIO.h"
 #include "platform/core/FileUtils.h"
 #include "platform/ui/Forms.h"
+#include "player/FinishedPicture.h"
 #include "player/PictureTransitions.h"
 #include "player/TextTransitions.h"
 #include "player/Unit1.h"
@@ -129,4 +131,28 @@ TEST_F(FormTransitionsTest, FadeRepaintsTheCardAtOnce) {
   EffectTicks(1);
   EXPECT_EQ(FirstDifference(Window(), CardPicture(), kW, kH), "");
   EXPECT_EQ(Window().GetPixel(0, 0), RGB(191, 191, 241));  // (0, 0, 200) a quarter of the way from white
+}
+
+// The end-to-end tests name a file for the finished card's picture: it appears once the
+// script has ended and its last effect has drawn its last step.
+TEST(FinishedPicture, IsWrittenWhenTheLastEffectEnds) {
+  TApplication app;
+  TPrivateFolder work{"finished-picture-test-"};
+  const std::string card = work.Path() + "card";
+  WriteWholeFile(card, CardBytes("player code\r\n", {{"script.txt", "3\r\n2\r\ns00: :100,0,0\r\n"}}));
+  TForm1 form(card);
+  form.FormCreate(&form);
+  const std::string path = work.Path() + "final.ppm";
+  ::setenv(FinishedPictureVariable, path.c_str(), 1);
+  form.Timer1Timer(&form.Timer1);
+  EXPECT_FALSE(FileExists(path));  // the effect is still to run
+  form.Timer2Timer(&form.Timer2);
+  EXPECT_FALSE(FileExists(path));
+  form.Image1.Canvas().SetPixel(1, 0, RGB(10, 20, 30));
+  form.Timer2Timer(&form.Timer2);
+  ::unsetenv(FinishedPictureVariable);
+  // A white 3 x 2 card with one pixel set.
+  std::string expected = "P6\n3 2\n255\n";
+  for (int i = 0; i < 6; ++i) expected += i == 1 ? std::string("\x0a\x14\x1e") : std::string(3, '\xff');
+  EXPECT_EQ(ReadWholeFile(path), expected);
 }
