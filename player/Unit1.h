@@ -12,6 +12,7 @@
 
 #include "platform/core/Classes.h"
 #include "platform/core/FileUtils.h"
+#include "gif/GifUnit.h"
 #include "platform/core/Graphics.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -112,6 +113,7 @@ public:
   std::unique_ptr<TBitmap> NewPicture;
   std::unique_ptr<TBitmap> Sprite;
   std::unique_ptr<TBitmap> WorkBitmap;
+  std::unique_ptr<TGifFile> GifFile;  // the file of the latest picture line
   std::string LastPictureName;
   std::int32_t SpriteX = 0;
   std::int32_t SpriteY = 0;
