@@ -5,6 +5,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Picture.h"
 #include "player/FinishedPicture.h"
 #include "player/PayloadExtractor.h"
 #include "player/PictureTransitions.h"
@@ -276,10 +277,14 @@ void TForm1::action(const std::string& command, const std::string& first, const 
       StartPause(second);
       break;
     case TCommandKind::ckShowPicture:
+      ShowPicture(second);
+      break;
     case TCommandKind::ckPictureEffect:
+      StartPictureEffect(TransitionNumber(command), first, second);
+      break;
     case TCommandKind::ckTextEffect:
-      // Until the GIF reader is in: the line stops the script with a clear message.
-      throw Exception("Pictures cannot be shown yet: " + first + second);
+      StartTextEffect(TransitionNumber(command), first, SplitNumbers(second));
+      break;
     case TCommandKind::ckIgnored:
       break;
   }
@@ -316,6 +321,43 @@ void TForm1::StartPause(const std::string& milliseconds) {
   Timer1.SetInterval(PauseInterval(StrToInt(milliseconds)));
   RunLines = false;
   Timer1.SetEnabled(true);
+}
+
+// Besides the class library's kinds, a GIF file, the kind of every picture of a card.
+void TForm1::ShowPicture(const std::string& name) {
+  const bool isGif = name.size() >= 4 && SameText(name.substr(name.size() - 4), ".gif");
+  Image1.SetPicture(*(isGif ? LoadGif(name) : LoadPictureFile(TempFolder + name)));
+  Image1.Repaint();
+}
+
+void TForm1::StartPictureEffect(std::int32_t k, const std::string& name, const std::string& milliseconds) {
+  const int ms = StrToInt(milliseconds);
+  if (name != "%") {
+    LastPictureName = name;
+  } else if (LastPictureName.empty()) {
+    throw Exception("No picture has been shown yet, so \"%\" has none to show again");
+  }
+  NewPicture = LoadGif(LastPictureName);
+  WorkBitmap->SetHeight(NewPicture->Height());
+  WorkBitmap->SetWidth(NewPicture->Width());
+  NewPicture->SetPixelFormat(PicturePixelFormat);
+  WorkBitmap->SetPixelFormat(PicturePixelFormat);
+  StartEffect(k, ms);
+}
+
+void TForm1::StartTextEffect(std::int32_t k, const std::string& name, const TLineNumbers& numbers) {
+  SpriteX = numbers.A;
+  SpriteY = numbers.B;
+  Sprite = LoadGif(name);
+  Sprite->SetPixelFormat(PicturePixelFormat);
+  StartEffect(100 + k, numbers.Milliseconds);
+}
+
+// A new GIF object for every picture; its first image as a new bitmap.
+std::unique_ptr<TBitmap> TForm1::LoadGif(const std::string& name) {
+  GifFile = std::make_unique<TGifFile>();
+  GifFile->LoadFromFile(TempFolder + name);
+  return GifFile->AsBitmap();
 }
 
 void TForm1::StartEffect(std::int32_t code, int milliseconds) {

@@ -138,6 +138,10 @@ private:
   void StartWindowOpening(std::int32_t k, const TLineNumbers& numbers);
   void PlayFile(TMediaPlayer& player, const std::string& name);
   void StartPause(const std::string& milliseconds);
+  void ShowPicture(const std::string& name);
+  void StartPictureEffect(std::int32_t k, const std::string& name, const std::string& milliseconds);
+  void StartTextEffect(std::int32_t k, const std::string& name, const TLineNumbers& numbers);
+  std::unique_ptr<TBitmap> LoadGif(const std::string& name);
   void StartEffect(std::int32_t code, int milliseconds);
   void EndEffect();
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Forms.h"
 #include "player/Unit1.h"
 #include "support/CardFixtures.h"
+#include "support/GifFiles.h"
 #include "support/MediaFiles.h"
 
 namespace {
@@ -219,6 +220,124 @@ TEST_F(SequencerTest, AFailingLineStopsTheScriptAtThatLine) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Type, TMsgDlgType::mtError);
     EXPECT_NE(boxes[0].Text.find(c.inMessage), std::string::npos) << boxes[0].Text;
+  }
+}
+
+// The pictures of a small card: a background half red, half blue, and a green text.
+const TColor clRedish = 0x000000FF;
+const TColor clBluish = 0x00FF0000;
+const TColor clGreenish = 0x0000FF00;
+
+std::vector<TCardFile> CardPictures() {
+  return {{"fond2.gif", GifBytes(8, 6, {clRedish, clBluish}, [](int x, int) { return x < 4 ? 0 : 1; })},
+          {"Texte3.gif", GifBytes(2, 2, {clGreenish, clWhite}, [](int, int) { return 0; })},
+          {"bad.gif", "GIF87a and then nothing that a GIF holds"}};
+}
+
+TEST_F(SequencerTest, PictureLinesLoadTheirPicturesAndStartTheirEffects) {
+  Start({"t5:fond2.gif:3000", "a2:Texte3.gif:2000,1,2", "t0:%:5000"}, CardPictures());
+  ScriptTick();
+  ExpectEffect(5, 60);
+  EXPECT_EQ(form->LastPictureName, "fond2.gif");
+  ASSERT_TRUE(form->NewPicture);
+  EXPECT_EQ(form->NewPicture->Width(), 8);
+  EXPECT_EQ(form->NewPicture->Height(), 6);
+  EXPECT_EQ(form->NewPicture->PixelFormat(), form->PicturePixelFormat);
+  EXPECT_EQ(form->NewPicture->GetPixel(0, 0), clRedish);
+  EXPECT_EQ(form->NewPicture->GetPixel(7, 5), clBluish);
+  EXPECT_EQ(form->WorkBitmap->Width(), 8);
+  EXPECT_EQ(form->WorkBitmap->Height(), 6);
+  EXPECT_EQ(form->WorkBitmap->PixelFormat(), form->PicturePixelFormat);
+  EXPECT_TRUE(form->GifFile);
+
+  EffectTicks(60);
+  ScriptTick();
+  ExpectEffect(102, 40);
+  EXPECT_EQ(form->SpriteX, 1);
+  EXPECT_EQ(form->SpriteY, 2);
+  ASSERT_TRUE(form->Sprite);
+  EXPECT_EQ(form->Sprite->Width(), 2);
+  EXPECT_EQ(form->Sprite->GetPixel(1, 1), clGreenish);
+  EXPECT_EQ(form->Sprite->PixelFormat(), form->PicturePixelFormat);
+
+  EffectTicks(40);
+  const TBitmap* before = form->NewPicture.get();
+  ScriptTick();
+  // "%" loads the last named picture again, into a new bitmap.
+  ExpectEffect(0, 100);
+  EXPECT_EQ(form->LastPictureName, "fond2.gif");
+  EXPECT_NE(form->NewPicture.get(), before);
+  EXPECT_EQ(form->NewPicture->GetPixel(7, 0), clBluish);
+}
+
+TEST_F(SequencerTest, APictureThatCannotBeShownStopsTheScriptAtItsLine) {
+  for (const char* line : {"t5:nothere.gif:1000", "t5:bad.gif:1000", "t1:%:1000", "a1:nothere.gif:1000,0,0",
+                           "a1:bad.gif:1000,0,0", "b1:nothere.bmp", "b1:card.wmf", "b1:card.emf", "b1:card.png"}) {
+    SCOPED_TRACE(line);
+    Start({"s0: :0,10,10", line, "s0: :0,30,30"}, CardPictures());
+    boxes.clear();
+    RunHandler([this] { ScriptTick(); });
+    EXPECT_EQ(form->LineIndex, 1);
+    EXPECT_FALSE(form->Timer1.Enabled());
+    EXPECT_FALSE(form->Timer2.Enabled());
+    EXPECT_EQ(form->ClientWidth(), 10);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(boxes[0].Text.empty());
+  }
+}
+
+TEST_F(SequencerTest, ShowingAPictureReplacesTheCardPictureAtOnce) {
+  const std::string bmp = BmpBytes(3, 2, [](int x, int y) { return x == 2 && y == 1 ? clGreenish : clBluish; });
+  std::vector<TCardFile> files = CardPictures();
+  files.push_back({"photo.bmp", bmp});
+  for (const char* line : {"b1:photo.bmp", "b1:fond2.gif"}) {
+    SCOPED_TRACE(line);
+    Start({line, "Wait:100", "s0: :0,1,1"}, files);
+    ScriptTick();
+    ExpectPause(100);  // the picture line went on at once
+    const TBitmap& card = form->Image1.Picture();
+    if (std::string(line) == "b1:photo.bmp") {
+      EXPECT_EQ(card.Width(), 3);
+      EXPECT_EQ(card.GetPixel(2, 1), clGreenish);
+      EXPECT_EQ(card.GetPixel(0, 0), clBluish);
+    } else {
+      EXPECT_EQ(card.Width(), 8);
+      EXPECT_EQ(card.GetPixel(7, 5), clBluish);
+    }
+  }
+}
+
+// What a text-picture transition drew on the window becomes part of the card picture.
+TEST_F(SequencerTest, TextEffectsEndByCopyingTheWindowIntoTheCardPicture) {
+  struct Case {
+    const char* line;
+    bool copied;
+  };
+  for (const Case& c : {Case{"a9:Texte3.gif:100,6,4", true}, Case{"a0:Texte3.gif:100,6,4", false},
+                        Case{"t0:fond2.gif:100", false}}) {
+    SCOPED_TRACE(c.line);
+    Start({"s0: :0,8,6", c.line}, CardPictures());
+    ScriptTick();
+    EffectTicks(1);
+    form->Canvas().SetPixel(3, 3, clRedish);
+    EffectTicks(1);
+    EXPECT_TRUE(form->Timer1.Enabled());
+    EXPECT_EQ(form->Image1.Picture().GetPixel(3, 3), c.copied ? clRedish : clWhite);
+  }
+}
+
+// 107 and 108 draw into the card picture itself; the window is repainted before the
+// copy, so the copy cannot bring back what the window showed before their last step.
+TEST_F(SequencerTest, TheLastStepOfTheCardPictureTextEffectsSurvivesTheCopy) {
+  for (const char* line : {"a7:Texte3.gif:100,6,4", "a8:Texte3.gif:100,6,4"}) {
+    SCOPED_TRACE(line);
+    Start({"s0: :0,8,6", line}, CardPictures());
+    ScriptTick();
+    EffectTicks(1);
+    form->Image1.Canvas().SetPixel(0, 0, clRedish);  // as if the last step drew it
+    form->Canvas().SetPixel(0, 0, clBluish);         // what the window showed before
+    EffectTicks(1);
+    EXPECT_EQ(form->Image1.Picture().GetPixel(0, 0), clRedish);
   }
 }
 
