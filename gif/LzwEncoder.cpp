@@ -6,30 +6,7 @@ namespace lzw_detail {
 
 void HashedSearch::Init(std::uint8_t width) {
   table_.Init(width);
-  if (++stamp_ == 0) {  // after four billion tables the stamps start over
-    std::fill(slots_.begin(), slots_.end(), Slot{});
-    stamp_ = 1;
-  }
-}
-
-void HashedSearch::Add(std::uint16_t prefix, std::uint16_t pixel) {
-  const std::uint16_t code = table_.NextCode;
-  table_.Add(prefix, pixel);
-  const std::uint32_t key = Key(prefix, pixel);
-  std::uint32_t i = Home(key);
-  while (slots_[i].stamp == stamp_) i = (i + 1) & (SlotCount - 1);
-  slots_[i] = Slot{stamp_, key, code};
-}
-
-bool HashedSearch::Extend(std::int32_t& current, std::uint8_t pixel) {
-  const std::uint32_t key = Key(static_cast<std::uint32_t>(current), pixel);
-  for (std::uint32_t i = Home(key); slots_[i].stamp == stamp_; i = (i + 1) & (SlotCount - 1)) {
-    if (slots_[i].key == key) {
-      current = slots_[i].code;
-      return true;
-    }
-  }
-  return false;
+  std::fill(slots_.begin(), slots_.end(), 0);
 }
 
 }  // namespace lzw_detail

@@ -42,28 +42,41 @@ private:
 
 class HashedSearch {
 public:
-  HashedSearch() : slots_(SlotCount) {}
+  HashedSearch() : slots_(SlotCount, 0) {}
   TCodeTable& Table() { return table_; }
   void Init(std::uint8_t width);
-  void Add(std::uint16_t prefix, std::uint16_t pixel);
+  void Add(std::uint16_t prefix, std::uint16_t pixel) {
+    const std::uint32_t code = table_.NextCode;
+    table_.Add(prefix, pixel);
+    const std::uint32_t key = Key(prefix, pixel);
+    std::uint32_t i = Home(key);
+    while (slots_[i] != 0) i = (i + 1) & (SlotCount - 1);
+    slots_[i] = key << CodeBits | code;
+  }
   void StartString(std::uint8_t) {}
-  bool Extend(std::int32_t& current, std::uint8_t pixel);
+  bool Extend(std::int32_t& current, std::uint8_t pixel) {
+    const std::uint32_t key = Key(static_cast<std::uint32_t>(current), pixel);
+    for (std::uint32_t i = Home(key); slots_[i] != 0; i = (i + 1) & (SlotCount - 1)) {
+      if (slots_[i] >> CodeBits == key) {
+        current = static_cast<std::int32_t>(slots_[i] & ((1u << CodeBits) - 1));
+        return true;
+      }
+    }
+    return false;
+  }
 
 private:
-  // Twice the codes a table can hold keeps the probe runs short.
-  static constexpr std::uint32_t SlotBits = 13;
+  // Four times the codes a table can hold keeps the probe runs short.
+  static constexpr std::uint32_t SlotBits = 14;
   static constexpr std::uint32_t SlotCount = 1u << SlotBits;
-  struct Slot {
-    std::uint32_t stamp = 0;  // a slot counts only in the table generation that wrote it
-    std::uint32_t key = 0;
-    std::uint16_t code = 0;
-  };
+  // A slot holds prefix, pixel and code in one word; stored codes start above the end
+  // code, so 0 marks a free slot.
+  static constexpr std::uint32_t CodeBits = 12;
   static std::uint32_t Key(std::uint32_t prefix, std::uint32_t pixel) { return prefix << 8 | pixel; }
   static std::uint32_t Home(std::uint32_t key) { return (key * 2654435761u) >> (32 - SlotBits); }
 
   TCodeTable table_;
-  std::vector<Slot> slots_;
-  std::uint32_t stamp_ = 0;
+  std::vector<std::uint32_t> slots_;
 };
 
 // The encoder's steps, writing each code with the table's width at that moment into sink
