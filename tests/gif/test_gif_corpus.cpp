@@ -1,0 +1,194 @@
+// Files made here with giflib's encoder, re-cut and damaged, decode to exactly the
+// palette indices that giflib's decoder gives, or fail with one of the library's own
+// exceptions.
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gif/GifUnit.h"
+#include "support/GifFixtures.h"
+
+namespace {
+
+TGiflibImage Picture(int width, int height, int bits, unsigned seed) {
+  TGiflibImage image;
+  image.Width = width;
+  image.Height = height;
+  image.BitsPerPixel = bits;
+  image.Pixels = PhotoLikePixels(width, height, bits, seed);
+  return image;
+}
+
+TGiflibImage Noise(int width, int height, int bits, unsigned seed) {
+  TGiflibImage image = Picture(width, height, bits, seed);
+  std::mt19937 random(seed);
+  for (auto& p : image.Pixels) p = static_cast<std::uint8_t>(random() % (1u << bits));
+  return image;
+}
+
+TGiflibFile SingleImage(TGiflibImage image) {
+  TGiflibFile file;
+  file.ScreenWidth = image.Width;
+  file.ScreenHeight = image.Height;
+  file.GlobalBitsPerPixel = image.BitsPerPixel;
+  file.Images.push_back(std::move(image));
+  return file;
+}
+
+// Three images, tables local and global, extension blocks before, between and after.
+TGiflibFile SeveralImages(int scale = 4) {
+  TGiflibFile file;
+  file.ScreenWidth = 15 * scale;
+  file.ScreenHeight = 10 * scale;
+  file.GlobalBitsPerPixel = 8;
+  TGiflibImage first = Picture(15 * scale, 10 * scale, 8, 1);
+  first.ExtensionsBefore = {{0xFE, "made by a test"}, {0xFF, "ANIMEXTS1.0"}, {0xF9, std::string("\x04\x0A\x00\x00", 4)}};
+  TGiflibImage second = Picture(21, 13, 3, 2);
+  second.LocalTable = true;
+  second.Interlaced = true;
+  second.ExtensionsBefore = {{0xF9, std::string("\x00\x05\x00\x01", 4)}};
+  TGiflibImage third = Noise(9, 30, 5, 3);
+  third.LocalTable = true;
+  third.ExtensionsBefore = {{0x01, std::string(12, '\x01')}};
+  file.Images = {first, second, third};
+  file.ExtensionsAtEnd = {{0xFE, "the end"}};
+  return file;
+}
+
+struct TNamedGif {
+  std::string Name;
+  std::string Bytes;
+};
+
+std::vector<TNamedGif> Corpus() {
+  std::vector<TNamedGif> corpus;
+  for (int bits = 1; bits <= 8; ++bits) {
+    for (bool interlaced : {false, true}) {
+      TGiflibImage image = Picture(37, 23, bits, static_cast<unsigned>(bits));
+      image.Interlaced = interlaced;
+      corpus.push_back({"bits " + std::to_string(bits) + (interlaced ? " interlaced" : ""), GiflibEncode(SingleImage(image))});
+    }
+  }
+  corpus.push_back({"one pixel", GiflibEncode(SingleImage(Picture(1, 1, 1, 4)))});
+  TGiflibImage column = Picture(1, 10, 4, 5);
+  column.Interlaced = true;
+  corpus.push_back({"interlaced column", GiflibEncode(SingleImage(column))});
+  corpus.push_back({"large picture", GiflibEncode(SingleImage(Picture(200, 150, 8, 6)))});
+  corpus.push_back({"noise, table refills", GiflibEncode(SingleImage(Noise(64, 64, 8, 7)))});
+  corpus.push_back({"several images", GiflibEncode(SeveralImages())});
+  return corpus;
+}
+
+std::string KeepData(const std::string& gif, std::size_t bytes) {
+  return RewriteImageData(gif, [&](int, const std::string& data) { return data.substr(0, bytes); }, {255});
+}
+
+// Damaged data may hold what giflib never looks at (codes after the last pixel, a Clear
+// code right before the end code), which our decoder refuses.
+enum class TDamage { None, Allowed };
+
+class GifCorpus : public ::testing::Test {
+protected:
+  // Loads bytes with our reader; true when it loaded, false when it raised one of the
+  // library's exceptions (anything else escapes and fails the test).
+  bool Load(TGifFile& gif, const std::string& bytes) {
+    try {
+      gif.LoadFromFile(folder.Write("corpus.gif", bytes));
+      return true;
+    } catch (const Exception& e) {
+      lastError = e.Message();
+      return false;
+    }
+  }
+
+  // Every row that giflib completed holds giflib's indices; when giflib read the whole
+  // file, ours must have too.
+  void ExpectSameAsGiflib(const std::string& bytes, const std::string& name, TDamage damage = TDamage::None) {
+    const TGiflibDecoded reference = GiflibDecode(bytes);
+    TGifFile gif;
+    const bool loaded = Load(gif, bytes);
+    if (reference.Complete && damage == TDamage::Allowed && !loaded) {
+      EXPECT_TRUE(lastError == "Bad code" || lastError == "Code size overflow" ||
+                  lastError == "Dynamic array index out of bounds")
+          << name << ": " << lastError;
+    } else if (reference.Complete) {
+      ASSERT_TRUE(loaded) << name << ": " << lastError;
+      ASSERT_EQ(gif.Images.Count(), static_cast<int>(reference.Images.size())) << name;
+    }
+    const int images = std::min(gif.Images.Count(), static_cast<int>(reference.Images.size()));
+    for (int i = 0; i < images; ++i) {
+      const TGiflibDecodedImage& want = reference.Images[static_cast<std::size_t>(i)];
+      const TByteArray2D& got = *gif.Images[i].Pixels;
+      ASSERT_EQ(got.Columns(), want.Width) << name;
+      ASSERT_EQ(got.Rows(), want.Height) << name;
+      for (int y = 0; y < want.Height; ++y) {
+        if (!want.RowDone[static_cast<std::size_t>(y)]) continue;
+        const std::uint8_t* row = got.Bytes().Memory() + static_cast<std::size_t>(y) * static_cast<std::size_t>(want.Width);
+        const std::vector<std::uint8_t> ours(row, row + want.Width);
+        const auto first = want.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * want.Width;
+        ASSERT_EQ(ours, std::vector<std::uint8_t>(first, first + want.Width)) << name << ", image " << i << ", row " << y;
+      }
+    }
+  }
+
+  TGifFolder folder;
+  std::string lastError;
+};
+
+}  // namespace
+
+TEST_F(GifCorpus, GiflibFilesDecodeToGiflibsIndices) {
+  for (const TNamedGif& gif : Corpus()) ExpectSameAsGiflib(gif.Bytes, gif.Name);
+}
+
+TEST_F(GifCorpus, SubBlockLengthsDoNotMatter) {
+  const std::vector<std::vector<int>> cuts{{1}, {2, 3}, {17}, {100, 1}, {254}, {255}, {128, 255, 1}};
+  for (const TNamedGif& gif : Corpus()) {
+    for (const std::vector<int>& lengths : cuts) {
+      const std::string recut = RewriteImageData(gif.Bytes, [](int, const std::string& d) { return d; }, lengths);
+      ExpectSameAsGiflib(recut, gif.Name + " cut at " + std::to_string(lengths.front()));
+    }
+  }
+}
+
+TEST_F(GifCorpus, ImagesWhoseDataEndsEarly) {
+  const std::string large = GiflibEncode(SingleImage(Picture(200, 150, 8, 6)));
+  for (std::size_t kept : {1u, 2u, 10u, 255u, 256u, 5000u, 12345u}) {
+    ExpectSameAsGiflib(KeepData(large, kept), "large picture keeping " + std::to_string(kept));
+  }
+  TGifFile gif;
+  const std::string interlaced = Corpus()[15].Bytes;  // 8 bits, interlaced
+  EXPECT_TRUE(Load(gif, KeepData(interlaced, 300)));
+  ExpectSameAsGiflib(KeepData(interlaced, 300), "interlaced keeping 300");
+  // No data at all: the image has no sub-block to read.
+  EXPECT_THROW(TGifFile().LoadFromFile(folder.Write("empty.gif", KeepData(large, 0))), EStringListError);
+}
+
+TEST_F(GifCorpus, EveryTruncationEndsWithReadBeyondEndOfFile) {
+  const std::string whole = GiflibEncode(SeveralImages(1));
+  for (std::size_t length = 0; length < whole.size(); ++length) {
+    TGifFile gif;
+    try {
+      gif.LoadFromFile(folder.Write("cut.gif", whole.substr(0, length)));
+      ADD_FAILURE() << "loaded at length " << length;
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.Message(), "Read beyond end of file") << length;
+    }
+  }
+}
+
+TEST_F(GifCorpus, FlippedDataBytesNeverEscapeTheLibrary) {
+  const std::string original = GiflibEncode(SeveralImages());
+  std::mt19937 random(2024);
+  for (int round = 0; round < 400; ++round) {
+    const auto damage = [&](int, const std::string& data) {
+      std::string d = data;
+      for (int flips = 1 + static_cast<int>(random() % 3); flips > 0; --flips) {
+        d[random() % d.size()] ^= static_cast<char>(1 + random() % 255);
+      }
+      return d;
+    };
+    ExpectSameAsGiflib(RewriteImageData(original, damage, {255}), "round " + std::to_string(round), TDamage::Allowed);
+  }
+}
