@@ -171,4 +171,33 @@ INSTANTIATE_TEST_SUITE_P(CardWindow, CardWindowOpening,
                                            TOpeningCase{"SlideRightFirst", &TForm1::sGauche, 20, 180, 160, 32, 480}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The opening line as the card's first line: the effect grows the 1 x 1 window that
+// start-up placed at the screen centre, from that window's centre.
+TEST_F(CardWindowTest, OpeningGrowsFromTheCentreOfTheFirstWindow) {
+  const std::string card = work.Path() + "opening card";
+  WriteWholeFile(card, CardBytes("player code, Fin textes and all\r\n",
+                                 {{"script.txt", "640\r\n480\r\ns1: :1000,640,480\r\n"}}));
+  TForm1 opening(card);
+  opening.FormCreate(&opening);
+  opening.Show();
+  opening.Timer1Timer(&opening.Timer1);
+  const int centreX = (Screen::Width() - 1) / 2;
+  const int centreY = (Screen::Height() - 1) / 2;
+  EXPECT_EQ(opening.CentreX, centreX);
+  EXPECT_EQ(opening.CentreY, centreY);
+  ASSERT_EQ(opening.StepCounter, 20);
+
+  opening.Timer2Timer(&opening.Timer2);  // one twentieth of the card at the first step
+  EXPECT_EQ(opening.Width(), 32);
+  EXPECT_EQ(opening.Height(), 24);
+  EXPECT_EQ(opening.Left(), centreX - 16);
+  EXPECT_EQ(opening.Top(), centreY - 12);
+  for (int step = 19; step >= 1; --step) opening.Timer2Timer(&opening.Timer2);
+  EXPECT_EQ(opening.Width(), 640);
+  EXPECT_EQ(opening.Height(), 480);
+  EXPECT_EQ(opening.Left(), centreX - 320);
+  EXPECT_EQ(opening.Top(), centreY - 240);
+  EXPECT_FALSE(opening.Timer2.Enabled());
+}
+
 }  // namespace

@@ -132,6 +132,23 @@ std::string TXvfb::FindWindow(const std::string& title, int timeoutMs) const {
   return {};
 }
 
+std::vector<std::string> TXvfb::VisibleWindows() const {
+  std::string found;
+  try {
+    found = Run({"xdotool", "search", "--onlyvisible", "--name", ""});
+  } catch (const std::runtime_error&) {
+    return {};  // xdotool fails when nothing matches
+  }
+  std::vector<std::string> windows;
+  for (std::size_t at = 0; at < found.size();) {
+    std::size_t eol = found.find('\n', at);
+    if (eol == std::string::npos) eol = found.size();
+    if (eol > at) windows.push_back(found.substr(at, eol - at));
+    at = eol + 1;
+  }
+  return windows;
+}
+
 TXvfb::TGeometry TXvfb::Geometry(const std::string& window) const {
   // --shell prints WINDOW=, X=, Y=, WIDTH=, HEIGHT=, SCREEN= lines.
   const std::string text = Run({"xdotool", "getwindowgeometry", "--shell", window});
@@ -151,17 +168,22 @@ TXvfb::TShot TXvfb::Grab(const std::string& window) const {
   const std::uint32_t width = Big32(data, 16), height = Big32(data, 20);
   const std::uint32_t byteOrder = Big32(data, 28), bitsPerPixel = Big32(data, 44);
   const std::uint32_t bytesPerLine = Big32(data, 48), colours = Big32(data, 76);
-  if (bitsPerPixel != 32 || Big32(data, 56) != 0xFF0000u || Big32(data, 60) != 0xFF00u || Big32(data, 64) != 0xFFu)
-    throw std::runtime_error("xwd: expected 32-bit pixels with 8 bits per colour");
+  const bool truecolour = Big32(data, 56) == 0xFF0000u && Big32(data, 60) == 0xFF00u && Big32(data, 64) == 0xFFu;
+  if ((bitsPerPixel != 24 && bitsPerPixel != 32) || !truecolour)
+    throw std::runtime_error("xwd: expected 8 bits per colour in 24 or 32-bit pixels");
+  const std::uint32_t bytesPerPixel = bitsPerPixel / 8;
   const std::size_t start = headerSize + 12u * colours;
   if (data.size() < start + std::size_t{bytesPerLine} * height) throw std::runtime_error("xwd: short image");
   TShot shot{static_cast<int>(width), static_cast<int>(height), {}};
   for (std::uint32_t y = 0; y < height; ++y) {
     for (std::uint32_t x = 0; x < width; ++x) {
-      const auto* p = reinterpret_cast<const unsigned char*>(data.data() + start + y * bytesPerLine + x * 4);
-      const std::uint32_t v = byteOrder == 0 ? (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0])
-                                             : (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3]);
-      shot.Pixels.push_back(v & 0xFFFFFFu);
+      const auto* p = reinterpret_cast<const unsigned char*>(data.data() + start + y * bytesPerLine + x * bytesPerPixel);
+      std::uint32_t value = 0;
+      for (std::uint32_t i = 0; i < bytesPerPixel; ++i) {
+        const std::uint32_t byte = byteOrder == 0 ? p[bytesPerPixel - 1 - i] : p[i];  // 0: least significant first
+        value = value << 8 | byte;
+      }
+      shot.Pixels.push_back(value & 0xFFFFFFu);
     }
   }
   return shot;

@@ -26,6 +26,9 @@ public:
   // The window whose title is title, once it is mapped; empty when none appeared in time.
   std::string FindWindow(const std::string& title, int timeoutMs) const;
 
+  // Every window that is mapped now, the root included.
+  std::vector<std::string> VisibleWindows() const;
+
   struct TGeometry {
     int Left = 0, Top = 0, Width = 0, Height = 0;
   };
