@@ -1,5 +1,6 @@
 // Cards made from the real built player, run as processes of their own.
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
