@@ -101,7 +101,7 @@ void TBitmap::SetSize(int width, int height) {
   if (width == width_ && height == height_) return;
   const std::size_t n = static_cast<std::size_t>(width) * height;
   const int keepW = std::min(width, width_);
-  const int keepH = std::min(height, height_);
+  const int keepH = keepW > 0 ? std::min(height, height_) : 0;  // no row to keep from an empty bitmap
   if (format_ == TPixelFormat::pf8bit) {
     std::vector<std::uint8_t> next(n, NearestIndex(clWhite));
     for (int y = 0; y < keepH; ++y)

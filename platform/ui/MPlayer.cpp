@@ -145,9 +145,13 @@ void TMediaPlayer::Open() {
         if (!media->music) throw EMCIDeviceError(Mix_GetError());
         break;
       case TDevice::dvWaveAudio:
-        media->chunk.reset(Mix_LoadWAV_RW(OpenFile(FileName), SDL_TRUE));
+      {
+        // Closed here: the loader does not close its source on every failure.
+        const std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> file(OpenFile(FileName), SDL_RWclose);
+        media->chunk.reset(Mix_LoadWAV_RW(file.get(), SDL_FALSE));
         if (!media->chunk) throw EMCIDeviceError(Mix_GetError());
         break;
+      }
     }
   }
   media_ = std::move(media);
