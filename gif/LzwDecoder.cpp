@@ -1,5 +1,6 @@
 #include "gif/LzwDecoder.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -23,7 +24,12 @@ public:
         endCode_(clearCode_ + 1),
         highestLiteral_(static_cast<std::uint16_t>(clearCode_ - 1)),
         codeWidth_(codeSize + 1),
-        rowBuffer_(pixels.Columns()) {}
+        rowBuffer_(pixels.Columns()) {
+    for (int literal = 0; literal <= highestLiteral_; ++literal) {
+      first_[static_cast<std::size_t>(literal)] = static_cast<std::uint16_t>(literal);
+      length_[static_cast<std::size_t>(literal)] = 1;
+    }
+  }
 
   void Run();
 
@@ -34,8 +40,8 @@ private:
   int SkipClearCodes();
   void BeginString(int code);
   void AddEntry(std::uint16_t prefix, std::uint16_t firstPixel);
-  std::uint16_t Expand(int code);
-  std::uint16_t FirstPixel(int code) const;
+  void Output(int code);
+  void Expand(int code);
   void Emit();
   void CompleteRow();
 
@@ -57,6 +63,9 @@ private:
 
   std::array<std::uint16_t, maxCodes> prefix_{};
   std::array<std::uint16_t, maxCodes> suffix_{};
+  // Per code: the first pixel and the length of its string, so that neither needs a walk.
+  std::array<std::uint16_t, maxCodes> first_{};
+  std::array<std::uint16_t, maxCodes> length_{};
   std::array<std::uint8_t, maxCodes> stack_{};
   int stackCount_ = 0;
 
@@ -73,7 +82,6 @@ void TLzwDecoder::Run() {
       // Data without a leading Clear code decodes as if one preceded it.
       ResetTable();
       BeginString(code);
-      Emit();
       code = ReadCodeAfterString();
     }
     while (code != endCode_) {
@@ -81,18 +89,17 @@ void TLzwDecoder::Run() {
         ResetTable();
         BeginString(SkipClearCodes());
       } else if (code < nextCode_) {
-        const std::uint16_t first = Expand(code);
-        AddEntry(oldCode_, first);
+        AddEntry(oldCode_, first_[static_cast<std::size_t>(code)]);
         oldCode_ = static_cast<std::uint16_t>(code);
+        Output(code);
       } else if (code == nextCode_) {
         // The encoder's newest string: old code's string plus its own first pixel.
-        AddEntry(oldCode_, FirstPixel(oldCode_));
-        Expand(code);
+        AddEntry(oldCode_, first_[oldCode_]);
         oldCode_ = static_cast<std::uint16_t>(code);
+        Output(code);
       } else {
         throw EGifException("Bad code");
       }
-      Emit();
       code = ReadCodeAfterString();
     }
   } catch (const EStringListError&) {
@@ -100,7 +107,7 @@ void TLzwDecoder::Run() {
   }
 }
 
-int TLzwDecoder::ReadCode() {
+inline int TLzwDecoder::ReadCode() {
   if (bitsLeft_ == 0) {
     currentByte_ = data_.ReadByte();
     bitsLeft_ = 8;
@@ -116,7 +123,7 @@ int TLzwDecoder::ReadCode() {
 }
 
 // A full table accepts nothing but a Clear code or the end code.
-int TLzwDecoder::ReadCodeAfterString() {
+inline int TLzwDecoder::ReadCodeAfterString() {
   const int code = ReadCode();
   if (overflow_ && code != clearCode_ && code != endCode_) throw EGifException("Code size overflow");
   overflow_ = false;
@@ -139,13 +146,15 @@ int TLzwDecoder::SkipClearCodes() {
 
 void TLzwDecoder::BeginString(int code) {
   if (code >= nextCode_) code = 0;  // no string is defined yet: taken as pixel 0
-  stack_[static_cast<std::size_t>(stackCount_++)] = static_cast<std::uint8_t>(code);
   oldCode_ = static_cast<std::uint16_t>(code);
+  Output(code);
 }
 
-void TLzwDecoder::AddEntry(std::uint16_t prefix, std::uint16_t firstPixel) {
+inline void TLzwDecoder::AddEntry(std::uint16_t prefix, std::uint16_t firstPixel) {
   prefix_[nextCode_] = prefix;
   suffix_[nextCode_] = firstPixel;
+  first_[nextCode_] = first_[prefix];
+  length_[nextCode_] = static_cast<std::uint16_t>(length_[prefix] + 1);
   ++nextCode_;
   if (nextCode_ >= widthLimit_) {
     if (codeWidth_ == maxWidth) {
@@ -157,28 +166,54 @@ void TLzwDecoder::AddEntry(std::uint16_t prefix, std::uint16_t firstPixel) {
   }
 }
 
-// Pushes the string of code, last pixel first; returns its first pixel.
-std::uint16_t TLzwDecoder::Expand(int code) {
+// Pushes the string of code, last pixel first. Works on locals:
+// byte stores into the stack would otherwise force the count back to memory each time.
+void TLzwDecoder::Expand(int code) {
   auto c = static_cast<std::uint16_t>(code);
+  std::uint8_t* const stack = stack_.data();
+  int count = stackCount_;
   while (c > highestLiteral_) {
-    stack_[static_cast<std::size_t>(stackCount_++)] = static_cast<std::uint8_t>(suffix_[c]);
+    stack[count++] = static_cast<std::uint8_t>(suffix_[c]);
     c = prefix_[c];
   }
-  stack_[static_cast<std::size_t>(stackCount_++)] = static_cast<std::uint8_t>(c);
-  return c;
+  stack[count++] = static_cast<std::uint8_t>(c);
+  stackCount_ = count;
 }
 
-std::uint16_t TLzwDecoder::FirstPixel(int code) const {
+// A string that fits in what is left of the row goes straight into the row buffer, last
+// pixel first; only a string that crosses into the next row takes the pixel stack.
+inline void TLzwDecoder::Output(int code) {
+  const int length = length_[static_cast<std::size_t>(code)];
+  if (length > rowBuffer_.Size() - column_ + 1) {
+    Expand(code);
+    Emit();
+    return;
+  }
+  std::uint8_t* out = rowBuffer_.Memory() + (column_ - 1) + length;
   auto c = static_cast<std::uint16_t>(code);
-  while (c > highestLiteral_) c = prefix_[c];
-  return c;
+  while (c > highestLiteral_) {
+    *--out = static_cast<std::uint8_t>(suffix_[c]);
+    c = prefix_[c];
+  }
+  *--out = static_cast<std::uint8_t>(c);
+  column_ += length;
+  if (column_ > rowBuffer_.Size()) CompleteRow();
 }
 
+// Moves the stack into the row buffer a run at a time, completing rows as they fill.
 void TLzwDecoder::Emit() {
+  const std::int32_t width = rowBuffer_.Size();
+  if (width == 0 && stackCount_ > 0) rowBuffer_.SetByte(column_, 0);  // raises: no column to fill
+  std::uint8_t* const row = rowBuffer_.Memory();
+  const std::uint8_t* const stack = stack_.data();
   while (stackCount_ > 0) {
-    rowBuffer_.SetByte(column_, stack_[static_cast<std::size_t>(--stackCount_)]);
-    ++column_;
-    if (column_ > rowBuffer_.Size()) CompleteRow();
+    const int run = std::min(stackCount_, width - column_ + 1);
+    std::uint8_t* out = row + (column_ - 1);
+    int top = stackCount_;
+    for (int k = 0; k < run; ++k) out[k] = stack[--top];
+    stackCount_ = top;
+    column_ += run;
+    if (column_ > width) CompleteRow();
   }
 }
 
