@@ -1,0 +1,143 @@
+// A built card plays in a real X window on a private X server: it opens with its effect,
+// shows its pictures at the card's size, has no border, and closes from its popup menu.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include "authoring/CardWriter.h"
+#include "platform/core/FileUtils.h"
+#include "support/CardFixtures.h"
+#include "support/X11Session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+constexpr int kCardWidth = 64, kCardHeight = 48;
+constexpr int kTextX = 20, kTextY = 30, kTextWidth = 16, kTextHeight = 8;
+
+// The pictures' colours as 0x00RRGGBB; each picture uses the first four.
+constexpr std::uint32_t kPalette[] = {0xC00000, 0x00A000, 0x2040E0, 0xFFFF00};
+
+// Background: red on the left half, green on the right. Text picture: blue with a yellow
+// line on its third row.
+int BackgroundIndex(int x, int) { return x < kCardWidth / 2 ? 0 : 1; }
+int TextIndex(int, int y) { return y == 2 ? 3 : 2; }
+
+std::string GifBytes(int width, int height, const std::function<int(int, int)>& index) {
+  std::string bytes;
+  auto write = [](GifFileType* gif, const GifByteType* data, int length) {
+    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+    return length;
+  };
+  int error = 0;
+  GifFileType* gif = EGifOpen(&bytes, write, &error);
+  if (!gif) throw std::runtime_error("EGifOpen failed");
+  GifColorType colours[4];
+  for (int i = 0; i < 4; ++i)
+    colours[i] = {GifByteType(kPalette[i] >> 16), GifByteType(kPalette[i] >> 8 & 0xFF), GifByteType(kPalette[i] & 0xFF)};
+  ColorMapObject* map = GifMakeMapObject(4, colours);
+  bool ok = EGifPutScreenDesc(gif, width, height, 2, 0, map) == GIF_OK &&
+            EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
+  std::vector<GifPixelType> row(static_cast<std::size_t>(width));
+  for (int y = 0; ok && y < height; ++y) {
+    for (int x = 0; x < width; ++x) row[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(index(x, y));
+    ok = EGifPutLine(gif, row.data(), width) == GIF_OK;
+  }
+  GifFreeMapObject(map);
+  if (EGifCloseFile(gif, &error) != GIF_OK || !ok) throw std::runtime_error("giflib could not write the picture");
+  return bytes;
+}
+
+std::uint32_t ExpectedPixel(int x, int y) {
+  const bool inText = x >= kTextX && x < kTextX + kTextWidth && y >= kTextY && y < kTextY + kTextHeight;
+  return kPalette[inText ? TextIndex(x - kTextX, y - kTextY) : BackgroundIndex(x, y)];
+}
+
+bool ShowsTheCard(const TXvfb::TShot& shot) {
+  if (shot.Width != kCardWidth || shot.Height != kCardHeight) return false;
+  for (int y = 0; y < kCardHeight; ++y)
+    for (int x = 0; x < kCardWidth; ++x)
+      if (shot.At(x, y) != ExpectedPixel(x, y)) return false;
+  return true;
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
+// The window manager hints' decorations field; "0x2" in the flags says it is set.
+bool Borderless(const TXvfb& x, const std::string& window) {
+  const std::string hints = x.Run({"xprop", "-id", window, "_MOTIF_WM_HINTS"});
+  return hints.find("= 0x2, 0x1, 0x0,") != std::string::npos || hints.find("= 0x3, 0x1, 0x0,") != std::string::npos;
+}
+
+// A window that was not on screen before: the popup menu.
+bool NewWindowShown(const TXvfb& x, const std::vector<std::string>& before) {
+  for (const std::string& window : x.VisibleWindows())
+    if (std::find(before.begin(), before.end(), window) == before.end()) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(CardWindowX11, CardOpensShowsItsPicturesAndClosesFromItsMenu) {
+  if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+  TXvfb x(kScreenWidth, kScreenHeight);
+
+  TPrivateFolder work("card-window-x11-");
+  const std::string card = work.Path() + "card";
+  const std::vector<TCardFile> files = {
+      {BackgroundFileName(1), GifBytes(kCardWidth, kCardHeight, BackgroundIndex)},
+      {TextFileName(2), GifBytes(kTextWidth, kTextHeight, TextIndex)},
+  };
+  MakeCard(card, files,
+           CardScriptText(kCardWidth, kCardHeight,
+                          {OpenWindowLine(1, 1000, kCardWidth, kCardHeight), BackgroundLine(1, 1, 1000),
+                           TextLine(1, 2, 1000, kTextX, kTextY), PauseLine(1000)}));
+
+  // The card talks to the private server; this test's own application stays offscreen.
+  setenv("DISPLAY", x.Display().c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  TRunningCard running(card, work.Path());
+  unsetenv("DISPLAY");
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+  const std::string folder = running.PrivateFolder();
+  ASSERT_FALSE(folder.empty());
+  const std::string window = x.FindWindow("Zandrel", 15000);
+  ASSERT_FALSE(window.empty());
+  EXPECT_TRUE(Borderless(x, window));
+
+  // The opening effect ends around the 1 x 1 window's centre; the pictures follow.
+  TXvfb::TShot shot;
+  const bool shown = WaitFor([&] { return ShowsTheCard(shot = x.Grab(window)); }, 20000ms);
+  EXPECT_TRUE(shown) << "the window is " << shot.Width << " x " << shot.Height;
+  const TXvfb::TGeometry at = x.Geometry(window);
+  EXPECT_EQ(at.Left, (kScreenWidth - 1) / 2 - kCardWidth / 2);
+  EXPECT_EQ(at.Top, (kScreenHeight - 1) / 2 - kCardHeight / 2);
+  EXPECT_EQ(at.Width, kCardWidth);
+  EXPECT_EQ(at.Height, kCardHeight);
+
+  const std::vector<std::string> before = x.VisibleWindows();
+  x.Run({"xdotool", "mousemove", "--window", window, "30", "20", "click", "3"});
+  ASSERT_TRUE(WaitFor([&] { return NewWindowShown(x, before); }, 5000ms));
+  x.Run({"xdotool", "key", "c"});  // the accelerator of "&Close..."
+  EXPECT_TRUE(WaitFor([&] { return !running.Running(); }, 10000ms));
+  EXPECT_FALSE(std::filesystem::exists(folder));
+}
