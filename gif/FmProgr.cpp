@@ -3,8 +3,6 @@
 #include <cmath>
 #include <memory>
 
-#include <QCoreApplication>
-
 TProgressForm::TProgressForm() : Gauge1(*this) {
   SetCaption("Progress");
   SetWidth(275);
@@ -34,7 +32,7 @@ void ReleaseProgressForm() { progressForm.reset(); }
 TProgressForm& ProgressForm() {
   if (!progressForm) {
     progressForm = std::make_unique<TProgressForm>();
-    qAddPostRoutine(ReleaseProgressForm);
+    AtApplicationExit(ReleaseProgressForm);
   }
   return *progressForm;
 }

@@ -12,15 +12,6 @@ constexpr std::uint8_t extensionIntroducer = 0x21;
 constexpr std::uint8_t imageSeparator = 0x2C;
 constexpr std::uint8_t trailer = 0x3B;
 
-// The hourglass for the whole load; the default cursor afterwards, also on failure.
-class THourGlass {
-public:
-  THourGlass() { AppHooks::SetCursor(TCursor::crHourGlass); }
-  ~THourGlass() { AppHooks::SetCursor(TCursor::crDefault); }
-  THourGlass(const THourGlass&) = delete;
-  THourGlass& operator=(const THourGlass&) = delete;
-};
-
 std::uint16_t Word(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 std::string ReadString(TByteFileReader& file, std::size_t length) {

@@ -12,15 +12,6 @@ namespace {
 constexpr std::uint8_t imageSeparator = 0x2C;
 constexpr std::uint8_t trailer = 0x3B;
 
-// The hourglass while a file is written; the default cursor afterwards, also on failure.
-class TWriteHourGlass {
-public:
-  TWriteHourGlass() { AppHooks::SetCursor(TCursor::crHourGlass); }
-  ~TWriteHourGlass() { AppHooks::SetCursor(TCursor::crDefault); }
-  TWriteHourGlass(const TWriteHourGlass&) = delete;
-  TWriteHourGlass& operator=(const TWriteHourGlass&) = delete;
-};
-
 void WriteWord(TByteFileWriter& file, std::uint16_t value) {
   const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
   file.Write(bytes, sizeof bytes);
@@ -123,7 +114,7 @@ void TGifFile::PackScreenFlags() {
 }
 
 void TGifFile::SaveToFile(const std::string& fileName) {
-  TWriteHourGlass hourGlass;
+  THourGlass hourGlass;
   TByteFileWriter file(fileName);
   WriteHeader(file);
   WriteScreenDescriptor(file);

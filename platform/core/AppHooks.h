@@ -16,3 +16,13 @@ void InstallProcessMessages(std::function<void()> hook);
 void InstallSetCursor(std::function<void(TCursor)> hook);
 
 }  // namespace AppHooks
+
+// The hourglass while the object lives; the default cursor afterwards, also when an
+// exception leaves the scope.
+class THourGlass {
+public:
+  THourGlass() { AppHooks::SetCursor(TCursor::crHourGlass); }
+  ~THourGlass() { AppHooks::SetCursor(TCursor::crDefault); }
+  THourGlass(const THourGlass&) = delete;
+  THourGlass& operator=(const THourGlass&) = delete;
+};

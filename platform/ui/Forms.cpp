@@ -356,6 +356,8 @@ void RunHandler(const std::function<void()>& handler) {
   }
 }
 
+void AtApplicationExit(void (*routine)()) { qAddPostRoutine(routine); }
+
 namespace Screen {
 
 int Width() { return QGuiApplication::primaryScreen()->geometry().width(); }

@@ -145,6 +145,10 @@ extern TApplication* Application;
 // shown in the default error box instead of ending the program.
 void RunHandler(const std::function<void()>& handler);
 
+// Runs routine when the application object goes, before Qt's own clean-up: for
+// windows that belong to no form list, such as a library's own progress window.
+void AtApplicationExit(void (*routine)());
+
 namespace Screen {
 int Width();
 int Height();

@@ -7,13 +7,7 @@
 
 namespace {
 
-const TTileOrder& Order() {
-  static const TTileOrder order = [] {
-    TRandom random;
-    return ShuffledTileOrder(random);
-  }();
-  return order;
-}
+const TTileOrder& Order() { return StandardTileOrder(); }
 
 const TColor kOld = RGB(1, 2, 3);  // never a pattern colour (blue 200)
 const int kCardW = 12, kCardH = 10;

@@ -7,16 +7,11 @@
 
 #include "player/PictureTransitions.h"
 #include "player/TextTransitions.h"
+#include "support/TransitionFixtures.h"
 
 namespace {
 
-const TTileOrder& Order() {
-  static const TTileOrder order = [] {
-    TRandom random;
-    return ShuffledTileOrder(random);
-  }();
-  return order;
-}
+const TTileOrder& Order() { return StandardTileOrder(); }
 
 using Ints = std::vector<int>;
 

@@ -28,3 +28,11 @@ std::string FirstDifference(const TBitmap& a, const TBitmap& b, int width, int h
       }
   return {};
 }
+
+const TTileOrder& StandardTileOrder() {
+  static const TTileOrder order = [] {
+    TRandom random;
+    return ShuffledTileOrder(random);
+  }();
+  return order;
+}

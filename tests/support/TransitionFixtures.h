@@ -5,6 +5,10 @@
 #include <string>
 
 #include "platform/core/Graphics.h"
+#include "player/TileOrder.h"
+
+// The tile order of every card, made once.
+const TTileOrder& StandardTileOrder();
 
 // Pixel (x, y) is RGB(x, y, blue); blue tells two patterns apart.
 std::unique_ptr<TBitmap> PatternBitmap(int width, int height, std::uint8_t blue = 200,
