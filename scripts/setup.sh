@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake
+  build-essential cmake pkg-config
   qt6-base-dev libsdl2-dev libsdl2-mixer-dev
   timgm6mb-soundfont fonts-liberation2
   googletest libgtest-dev libbenchmark-dev
