@@ -44,17 +44,6 @@ void TCodeTable::Init(std::uint8_t width) {
   Full = false;
 }
 
-void TCodeTable::Add(std::uint16_t prefix, std::uint16_t suffix) {
-  Prefix[NextCode] = prefix;
-  Suffix[NextCode] = suffix;
-  ++NextCode;
-  if (NextCode == MaxCodes) {
-    Full = true;
-  } else if ((1u << CodeWidth) < NextCode) {
-    ++CodeWidth;
-  }
-}
-
 bool TCodeTable::Find(const TByteBuffer& buffer, std::int32_t& code, std::int32_t& found) const {
   const std::uint16_t suffix = buffer.LastByte();
   // A string that extends code was added after code itself; below FirstFree nothing is stored.
@@ -66,16 +55,6 @@ bool TCodeTable::Find(const TByteBuffer& buffer, std::int32_t& code, std::int32_
     }
   }
   return false;
-}
-
-void TEncodedBytes::PutCode(std::int32_t code, std::uint8_t width) {
-  Accumulator += static_cast<std::uint32_t>(code) << BitCount;
-  BitCount = static_cast<std::uint8_t>(BitCount + width);
-  while (BitCount >= 8) {
-    Buffer->AddByte(static_cast<std::uint8_t>(Accumulator & 0xFF));
-    Accumulator >>= 8;
-    BitCount = static_cast<std::uint8_t>(BitCount - 8);
-  }
 }
 
 void TEncodedBytes::Finish(std::uint16_t code, std::uint8_t width) {

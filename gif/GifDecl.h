@@ -24,6 +24,7 @@ public:
     if (currentLength_ == MaxChunk) {
       chunks_.Add(std::move(current_));
       current_.clear();
+      current_.reserve(MaxChunk);  // one allocation a chunk, not a growth per byte
       currentLength_ = 0;
     }
     current_.push_back(static_cast<char>(value));
@@ -80,7 +81,16 @@ public:
 
   // width is the image's code size plus 1.
   void Init(std::uint8_t width);
-  void Add(std::uint16_t prefix, std::uint16_t suffix);
+  void Add(std::uint16_t prefix, std::uint16_t suffix) {
+    Prefix[NextCode] = prefix;
+    Suffix[NextCode] = suffix;
+    ++NextCode;
+    if (NextCode == MaxCodes) {
+      Full = true;
+    } else if ((1u << CodeWidth) < NextCode) {
+      ++CodeWidth;
+    }
+  }
   // Looks for code followed by the buffer's last byte; on success code and found both
   // become that string's code.
   bool Find(const TByteBuffer& buffer, std::int32_t& code, std::int32_t& found) const;
@@ -96,7 +106,15 @@ public:
   std::uint8_t BitCount = 0;
   std::uint32_t Accumulator = 0;
 
-  void PutCode(std::int32_t code, std::uint8_t width);
+  void PutCode(std::int32_t code, std::uint8_t width) {
+    Accumulator += static_cast<std::uint32_t>(code) << BitCount;
+    BitCount = static_cast<std::uint8_t>(BitCount + width);
+    while (BitCount >= 8) {
+      Buffer->AddByte(static_cast<std::uint8_t>(Accumulator & 0xFF));
+      Accumulator >>= 8;
+      BitCount = static_cast<std::uint8_t>(BitCount - 8);
+    }
+  }
   // Writes the last code, the pending bits padded with zeros, and closes the last chunk.
   void Finish(std::uint16_t code, std::uint8_t width);
 };
