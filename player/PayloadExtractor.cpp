@@ -1,9 +1,9 @@
 #include "player/PayloadExtractor.h"
 
 #include <algorithm>
-#include <memory>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/FileIO.h"
@@ -12,8 +12,6 @@
 #include "player/PayloadScanner.h"
 
 namespace {
-
-constexpr std::size_t CopyBufferSize = 1024 * 1024;
 
 struct TIndexEntry {
   std::string Name;
@@ -25,11 +23,13 @@ struct TIndexBounds {
   std::uint64_t Length = 0;  // from the start marker through the end marker's CR LF
 };
 
-std::optional<TIndexBounds> FindCardIndex(TByteFileReader& exe) {
+// The card's file is mapped rather than read: the scan then looks at the bytes where they
+// lie, and each listed file is written straight from them, so a large card is not copied
+// through buffers twice. The matchers still see the file block by block, in file order.
+std::optional<TIndexBounds> FindCardIndex(const TMappedFile& exe) {
   TPayloadScanner scanner;
-  std::vector<std::uint8_t> block(TPayloadScanner::BlockSize);
-  for (std::size_t got = exe.Read(block.data(), block.size()); got > 0; got = exe.Read(block.data(), block.size()))
-    scanner.Scan(block.data(), got);
+  for (std::uint64_t at = 0; at < exe.Size(); at += TPayloadScanner::BlockSize)
+    scanner.Scan(exe.Data() + at, static_cast<std::size_t>(std::min<std::uint64_t>(TPayloadScanner::BlockSize, exe.Size() - at)));
   const auto start = scanner.StartOffset();
   const auto end = scanner.EndOffset();
   // The end marker is only looked for after a start marker, but a later start marker
@@ -38,13 +38,11 @@ std::optional<TIndexBounds> FindCardIndex(TByteFileReader& exe) {
   return TIndexBounds{*start, *end - *start + 12};
 }
 
-// Reads up to length bytes from the current position; never more than the file holds.
-std::string ReadUpTo(TByteFileReader& exe, std::uint64_t length) {
-  const std::uint64_t size = exe.Size();
-  const std::uint64_t here = std::min(exe.Position(), size);
-  std::string bytes(static_cast<std::size_t>(std::min(length, size - here)), '\0');
-  bytes.resize(exe.Read(bytes.data(), bytes.size()));
-  return bytes;
+// Up to length bytes from offset on; never more than the file holds.
+std::string_view BytesAt(const TMappedFile& exe, std::uint64_t offset, std::uint64_t length) {
+  if (offset >= exe.Size()) return {};
+  return {reinterpret_cast<const char*>(exe.Data() + offset),
+          static_cast<std::size_t>(std::min(length, exe.Size() - offset))};
 }
 
 // The name and length lines of a copied card index; empty when no "Fin textes" line
@@ -65,37 +63,15 @@ std::optional<std::vector<TIndexEntry>> ReadCardIndex(const std::string& indexPa
   return std::nullopt;
 }
 
-// Copies up to length bytes from the current position to target through one reused
-// buffer: a card's pictures may be large, and a fresh buffer of a file's full length
-// costs more than reading and writing it. A target that cannot be written is missing;
-// its bytes are read all the same, so that the following files stay in place.
-void CopyListedFile(TByteFileReader& exe, std::uint64_t length, const std::string& target,
-                    std::vector<char>& buffer) {
-  std::unique_ptr<TByteFileWriter> out;
+// A target that cannot be written is missing, or keeps what was written before the
+// failure; the player reports no file error.
+void WriteListedFile(const std::string& target, std::string_view bytes) {
   try {
-    out = std::make_unique<TByteFileWriter>(target);
+    TByteFileWriter out(target);
+    out.Write(bytes.data(), bytes.size());
+    out.Close();
   } catch (const EInOutError&) {
   }
-  for (std::uint64_t left = length; left > 0;) {
-    const std::size_t got = exe.Read(buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size())));
-    if (got == 0) break;  // the card is cut short: the file gets what was there
-    left -= got;
-    try {
-      if (out) out->Write(buffer.data(), got);
-    } catch (const EInOutError&) {
-      out.reset();
-    }
-  }
-  try {
-    if (out) out->Close();
-  } catch (const EInOutError&) {
-  }
-}
-
-void SkipListedFile(TByteFileReader& exe, std::uint64_t length) {
-  const std::uint64_t size = exe.Size();
-  const std::uint64_t here = std::min(exe.Position(), size);
-  exe.Seek(here + std::min(length, size - here));
 }
 
 }  // namespace
@@ -107,15 +83,15 @@ bool IsPlainFileName(const std::string& name) {
 
 void ExtractPayload(const std::string& exePath, const std::string& folder, TStringList& extracted) {
   if (folder.empty()) return;
-  auto exe = TByteFileReader::TryOpen(exePath);
+  const auto exe = TMappedFile::TryOpen(exePath);
   if (!exe) return;
   const auto bounds = FindCardIndex(*exe);
   if (!bounds) return;
 
-  exe->Seek(bounds->Start);
   const std::string indexPath = folder + "Temp.txt";
   try {
-    WriteWholeFile(indexPath, ReadUpTo(*exe, bounds->Length));
+    const std::string_view index = BytesAt(*exe, bounds->Start, bounds->Length);
+    WriteWholeFile(indexPath, std::string(index));
   } catch (const EInOutError&) {
     return;
   }
@@ -123,15 +99,15 @@ void ExtractPayload(const std::string& exePath, const std::string& folder, TStri
   DeleteFile(indexPath);
   if (!entries) return;
 
-  // The file position now lies where the first listed file's bytes begin.
-  std::vector<char> buffer(CopyBufferSize);
+  // The first listed file's bytes begin right after the card index. A length beyond
+  // the file's end gives only the bytes that are there.
+  std::uint64_t position = bounds->Start + bounds->Length;
   for (const TIndexEntry& entry : *entries) {
-    if (!IsPlainFileName(entry.Name)) {
-      SkipListedFile(*exe, entry.Length);  // so that the following files stay in place
-      continue;
-    }
+    const std::string_view bytes = BytesAt(*exe, position, entry.Length);
+    position += bytes.size();
+    if (!IsPlainFileName(entry.Name)) continue;  // its bytes are skipped all the same
     const std::string target = folder + entry.Name;
     extracted.Add(target);
-    CopyListedFile(*exe, entry.Length, target, buffer);
+    WriteListedFile(target, bytes);
   }
 }

@@ -2,6 +2,11 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 detail::FilePtr OpenOrThrow(const std::string& path, const char* mode) {
@@ -118,6 +123,28 @@ void TTextFileWriter::Close() {
   if (!file_) return;
   std::FILE* f = file_.release();
   if (std::fclose(f) != 0) throw EInOutError::FromErrno(errno);
+}
+
+std::unique_ptr<TMappedFile> TMappedFile::TryOpen(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  std::unique_ptr<TMappedFile> file(new TMappedFile());
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok && st.st_size > 0) {
+    void* data = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ok = data != MAP_FAILED;
+    if (ok) {
+      file->data_ = static_cast<const std::uint8_t*>(data);
+      file->size_ = static_cast<std::uint64_t>(st.st_size);
+    }
+  }
+  ::close(fd);  // the mapping stays valid without the descriptor
+  return ok ? std::move(file) : nullptr;
+}
+
+TMappedFile::~TMappedFile() {
+  if (data_) ::munmap(const_cast<std::uint8_t*>(data_), static_cast<std::size_t>(size_));
 }
 
 std::string ReadWholeFile(const std::string& path) {

@@ -79,6 +79,24 @@ private:
   detail::FilePtr file_;
 };
 
+// A whole file mapped read-only into memory, for reading a large file without copying it.
+class TMappedFile {
+public:
+  // Null when the file cannot be opened or mapped. An empty file maps to no bytes.
+  static std::unique_ptr<TMappedFile> TryOpen(const std::string& path);
+  ~TMappedFile();
+  TMappedFile(const TMappedFile&) = delete;
+  TMappedFile& operator=(const TMappedFile&) = delete;
+
+  const std::uint8_t* Data() const { return data_; }
+  std::uint64_t Size() const { return size_; }
+
+private:
+  TMappedFile() = default;
+  const std::uint8_t* data_ = nullptr;
+  std::uint64_t size_ = 0;
+};
+
 // Whole-file helpers.
 std::string ReadWholeFile(const std::string& path);  // raises EInOutError
 void WriteWholeFile(const std::string& path, const std::string& bytes);  // raises EInOutError
