@@ -369,7 +369,16 @@ void TForm1::StartEffect(std::int32_t code, int milliseconds) {
 
 void TForm1::Timer2Timer(TObject*) {
   Image1.Picture().SetPixelFormat(PicturePixelFormat);
-  if (const TEffectProcedure procedure = EffectProcedure(EffectCode)) (this->*procedure)();
+  if (const TEffectProcedure procedure = EffectProcedure(EffectCode)) {
+    try {
+      (this->*procedure)();
+    } catch (...) {
+      // A step that fails stops the card there, as a failing line does: one error box,
+      // not one every tick.
+      Timer2.SetEnabled(false);
+      throw;
+    }
+  }
   --StepCounter;
   if (StepCounter <= 0) EndEffect();
 }

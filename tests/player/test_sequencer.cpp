@@ -223,6 +223,22 @@ TEST_F(SequencerTest, AFailingLineStopsTheScriptAtThatLine) {
   }
 }
 
+// A window opening far beyond what a window can hold fails in its step; the card stops
+// there with one error box instead of one every 50 ms.
+TEST_F(SequencerTest, AFailingEffectStepStopsTheScript) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer aborts on the impossible allocation instead of raising";
+#endif
+  Start({"s1: :50,99999999,99999999", "s0: :0,30,30"});
+  ScriptTick();
+  boxes.clear();
+  RunHandler([this] { EffectTicks(1); });
+  EXPECT_FALSE(form->Timer1.Enabled());
+  EXPECT_FALSE(form->Timer2.Enabled());
+  EXPECT_EQ(form->LineIndex, 1);
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
 // The pictures of a small card: a background half red, half blue, and a green text.
 const TColor clRedish = 0x000000FF;
 const TColor clBluish = 0x00FF0000;
