@@ -302,11 +302,27 @@ TEST_F(SequencerTest, APictureThatCannotBeShownStopsTheScriptAtItsLine) {
   }
 }
 
+// A 2 x 2 icon of 32-bit pixels, bottom-up: opaque green but for a transparent top-left.
+std::string IconBytes() {
+  std::string b;
+  auto put = [&b](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) b.push_back(static_cast<char>(value >> (8 * i)));
+  };
+  put(0, 2), put(1, 2), put(1, 2);                          // an icon directory of one image
+  put(2, 1), put(2, 1), put(0, 1), put(0, 1), put(1, 2), put(32, 2), put(40 + 16 + 8, 4), put(22, 4);
+  put(40, 4), put(2, 4), put(4, 4), put(1, 2), put(32, 2);  // its bitmap header, height doubled
+  for (int i = 0; i < 6; ++i) put(0, 4);
+  for (int pixel = 0; pixel < 4; ++pixel) put(pixel == 2 ? 0x00000000u : 0xFF00FF00u, 4);
+  put(0, 4), put(0x80, 4);  // the mask, bottom row first: the top-left pixel is transparent
+  return b;
+}
+
 TEST_F(SequencerTest, ShowingAPictureReplacesTheCardPictureAtOnce) {
   const std::string bmp = BmpBytes(3, 2, [](int x, int y) { return x == 2 && y == 1 ? clGreenish : clBluish; });
   std::vector<TCardFile> files = CardPictures();
   files.push_back({"photo.bmp", bmp});
-  for (const char* line : {"b1:photo.bmp", "b1:fond2.gif"}) {
+  files.push_back({"mark.ico", IconBytes()});
+  for (const char* line : {"b1:photo.bmp", "b1:fond2.gif", "b1:mark.ico"}) {
     SCOPED_TRACE(line);
     Start({line, "Wait:100", "s0: :0,1,1"}, files);
     ScriptTick();
@@ -316,9 +332,15 @@ TEST_F(SequencerTest, ShowingAPictureReplacesTheCardPictureAtOnce) {
       EXPECT_EQ(card.Width(), 3);
       EXPECT_EQ(card.GetPixel(2, 1), clGreenish);
       EXPECT_EQ(card.GetPixel(0, 0), clBluish);
-    } else {
+    } else if (std::string(line) == "b1:fond2.gif") {
       EXPECT_EQ(card.Width(), 8);
       EXPECT_EQ(card.GetPixel(7, 5), clBluish);
+    } else {
+      // A transparent pixel shows the white of a new card.
+      EXPECT_EQ(card.Width(), 2);
+      EXPECT_EQ(card.GetPixel(0, 0), clWhite);
+      EXPECT_EQ(card.GetPixel(1, 0), clGreenish);
+      EXPECT_EQ(card.GetPixel(1, 1), clGreenish);
     }
   }
 }
