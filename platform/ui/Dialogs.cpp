@@ -23,6 +23,7 @@ QMessageBox::Icon IconOf(TMsgDlgType type) {
     case TMsgDlgType::mtInformation: return QMessageBox::Information;
     case TMsgDlgType::mtConfirmation: return QMessageBox::Question;
     case TMsgDlgType::mtError: return QMessageBox::Critical;
+    case TMsgDlgType::mtCustom: return QMessageBox::NoIcon;
   }
   return QMessageBox::NoIcon;
 }
@@ -32,7 +33,7 @@ QMessageBox::Icon IconOf(TMsgDlgType type) {
 void SetMessageBoxHandler(TMessageBoxHandler h) { handler = std::move(h); }
 
 void ShowMessage(const std::string& text) {
-  ShowMessageBox(TMessageBox{TMsgDlgType::mtInformation, Application ? Application->Title : std::string(), text, {"OK"}});
+  ShowMessageBox(TMessageBox{TMsgDlgType::mtCustom, Application ? Application->Title : std::string(), text, {"OK"}});
 }
 
 int ShowMessageBox(const TMessageBox& box) {

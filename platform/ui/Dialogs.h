@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-enum class TMsgDlgType { mtInformation, mtConfirmation, mtError };
+// mtCustom: the simple message dialog, without an icon.
+enum class TMsgDlgType { mtInformation, mtConfirmation, mtError, mtCustom };
 
 struct TMessageBox {
   TMsgDlgType Type = TMsgDlgType::mtInformation;

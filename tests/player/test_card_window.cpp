@@ -122,6 +122,7 @@ TEST_F(CardWindowTest, AboutShowsTheNameUnderTheApplicationTitle) {
   app.Title = "Zandrel card";  // the caption follows the title, not the first line
   form->About1.Click();
   ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Type, TMsgDlgType::mtCustom);  // the simple dialog: no icon
   EXPECT_EQ(boxes[0].Caption, "Zandrel card");
   EXPECT_EQ(boxes[0].Text.substr(0, boxes[0].Text.find('\r')), "Zandrel");
   EXPECT_NE(boxes[0].Text.find('\r'), std::string::npos);
