@@ -107,6 +107,12 @@ std::vector<std::uint8_t> Cells(const TByteArray2D& m) {
   return {m.Bytes().Memory(), m.Bytes().Memory() + m.Bytes().Size()};
 }
 
+std::size_t OpenFileCount() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
 }  // namespace
 
 TEST(GifWrite, TwoByTwoBlackAndWhiteFileByteForByte) {
@@ -220,6 +226,37 @@ TEST(GifWrite, AFileThatCannotBeCreatedRaisesAnInOutError) {
   gif.AddSubImage(Table(2), *Matrix(1, 1, {1}));
   EXPECT_THROW(gif.SaveToFile(folder.File("missing/out.gif")), EInOutError);
   EXPECT_EQ(AppHooks::Cursor(), TCursor::crDefault);
+}
+
+TEST(GifWrite, SavingShowsTheHourglassAndClosesTheFileWhateverTheOutcome) {
+  TTempFolder folder;
+  struct Case {
+    const char* name;
+    std::int32_t count;  // 4 cannot be announced in the screen flags
+    bool fails;
+  };
+  for (const Case& c : {Case{"saved", 2, false}, Case{"refused after the header", 4, true}}) {
+    SCOPED_TRACE(c.name);
+    TGifFile gif;
+    try {
+      gif.AddSubImage(Table(c.count), *Matrix(2, 1, {0, 1}));
+    } catch (const EGifException&) {
+    }
+    std::vector<TCursor> cursors;
+    AppHooks::InstallSetCursor([&](TCursor cursor) { cursors.push_back(cursor); });
+    const std::size_t filesBefore = OpenFileCount();
+    bool raised = false;
+    try {
+      gif.SaveToFile(folder.File("out.gif"));
+    } catch (const EGifException&) {
+      raised = true;
+    }
+    AppHooks::InstallSetCursor(nullptr);
+    EXPECT_EQ(raised, c.fails);
+    EXPECT_EQ(cursors, (std::vector<TCursor>{TCursor::crHourGlass, TCursor::crDefault}));
+    EXPECT_EQ(OpenFileCount(), filesBefore);
+    EXPECT_TRUE(std::filesystem::remove(folder.File("out.gif")));  // a partly written file stays
+  }
 }
 
 TEST(GifWrite, SavingTwiceGivesIdenticalFilesAndKeepsTheCallersData) {
