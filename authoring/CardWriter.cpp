@@ -1,6 +1,7 @@
 #include "authoring/CardWriter.h"
 
 #include <cerrno>
+#include <climits>
 
 #include <sys/stat.h>
 
@@ -35,7 +36,12 @@ int TransitionNumber(const std::vector<std::string>& items, const std::string& n
   return position;
 }
 
-int TimingMs(const std::string& cell) { return LeadingInt(cell) * 1000; }
+// An event list file may hold any timing: one whose milliseconds do not fit the script's
+// integers reads as no number rather than wrapping.
+int TimingMs(const std::string& cell) {
+  const long long ms = static_cast<long long>(LeadingInt(cell)) * 1000;
+  return ms > INT_MAX || ms < INT_MIN ? 0 : static_cast<int>(ms);
+}
 
 std::string MusicFileName(int row) { return "Midi" + Str(row) + ".mid"; }
 std::string SoundFileName(int row) { return "Wave" + Str(row) + ".wav"; }

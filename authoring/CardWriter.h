@@ -19,7 +19,7 @@ enum class TCountFrom { Zero, One };
 int TransitionNumber(const std::vector<std::string>& items, const std::string& name, TCountFrom countFrom);
 
 // A timing cell (whole seconds) in milliseconds; a cell that does not begin with a
-// number gives 0.
+// number gives 0, and so does one too large for the script's integers.
 int TimingMs(const std::string& cell);
 
 // Listed names of the rows' files; row is the grid row index at build time.

@@ -99,6 +99,9 @@ TEST(CardWriter, TimingCells) {
   EXPECT_EQ(TimingMs("100"), 100000);
   EXPECT_EQ(TimingMs("None"), 0);
   EXPECT_EQ(TimingMs(""), 0);
+  EXPECT_EQ(TimingMs("2147483"), 2147483000);
+  EXPECT_EQ(TimingMs("2147484"), 0);  // beyond the script's integers: no wrap-around
+  EXPECT_EQ(TimingMs("-2147484"), 0);
 }
 
 TEST(CardWriter, ExecutableIsTemplateIndexAndBodiesBackToBack) {
