@@ -68,6 +68,8 @@ struct TDragCase {
   Qt::MouseButton Button;
   bool MenuOpens;
 };
+// Names the case in CTest's list, in place of a dump of its bytes.
+void PrintTo(const TDragCase& c, std::ostream* os) { *os << c.Name; }
 
 class CardWindowDrag : public CardWindowTest, public ::testing::WithParamInterface<TDragCase> {};
 
@@ -145,6 +147,7 @@ struct TOpeningCase {
   int Step;
   int Left, Top, Width, Height;
 };
+void PrintTo(const TOpeningCase& c, std::ostream* os) { *os << c.Name; }
 
 class CardWindowOpening : public CardWindowTest, public ::testing::WithParamInterface<TOpeningCase> {};
 

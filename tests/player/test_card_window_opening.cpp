@@ -17,6 +17,8 @@ struct TStepCase {
   int StepCount;
   TStep Expected;
 };
+// Names the case in CTest's list, in place of a dump of its bytes.
+void PrintTo(const TStepCase& c, std::ostream* os) { *os << c.Name; }
 
 constexpr TBound L = TBound::Left, T = TBound::Top, W = TBound::Width, H = TBound::Height;
 
