@@ -10,12 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include "authoring/CardWriter.h"
 #include "platform/core/FileUtils.h"
 #include "support/CardFixtures.h"
+#include "support/GifFiles.h"
 #include "support/X11Session.h"
 
 namespace {
@@ -34,29 +34,11 @@ constexpr std::uint32_t kPalette[] = {0xC00000, 0x00A000, 0x2040E0, 0xFFFF00};
 int BackgroundIndex(int x, int) { return x < kCardWidth / 2 ? 0 : 1; }
 int TextIndex(int, int y) { return y == 2 ? 3 : 2; }
 
-std::string GifBytes(int width, int height, const std::function<int(int, int)>& index) {
-  std::string bytes;
-  auto write = [](GifFileType* gif, const GifByteType* data, int length) {
-    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
-    return length;
-  };
-  int error = 0;
-  GifFileType* gif = EGifOpen(&bytes, write, &error);
-  if (!gif) throw std::runtime_error("EGifOpen failed");
-  GifColorType colours[4];
-  for (int i = 0; i < 4; ++i)
-    colours[i] = {GifByteType(kPalette[i] >> 16), GifByteType(kPalette[i] >> 8 & 0xFF), GifByteType(kPalette[i] & 0xFF)};
-  ColorMapObject* map = GifMakeMapObject(4, colours);
-  bool ok = EGifPutScreenDesc(gif, width, height, 2, 0, map) == GIF_OK &&
-            EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
-  std::vector<GifPixelType> row(static_cast<std::size_t>(width));
-  for (int y = 0; ok && y < height; ++y) {
-    for (int x = 0; x < width; ++x) row[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(index(x, y));
-    ok = EGifPutLine(gif, row.data(), width) == GIF_OK;
-  }
-  GifFreeMapObject(map);
-  if (EGifCloseFile(gif, &error) != GIF_OK || !ok) throw std::runtime_error("giflib could not write the picture");
-  return bytes;
+// The same four colours as TColor values (0x00BBGGRR), for the GIF writer.
+std::vector<TColor> Colours() {
+  std::vector<TColor> colours;
+  for (std::uint32_t c : kPalette) colours.push_back(RGB(c >> 16, (c >> 8) & 0xFF, c & 0xFF));
+  return colours;
 }
 
 std::uint32_t ExpectedPixel(int x, int y) {
@@ -103,8 +85,8 @@ TEST(CardWindowX11, CardOpensShowsItsPicturesAndClosesFromItsMenu) {
   TPrivateFolder work("card-window-x11-");
   const std::string card = work.Path() + "card";
   const std::vector<TCardFile> files = {
-      {BackgroundFileName(1), GifBytes(kCardWidth, kCardHeight, BackgroundIndex)},
-      {TextFileName(2), GifBytes(kTextWidth, kTextHeight, TextIndex)},
+      {BackgroundFileName(1), GifBytes(kCardWidth, kCardHeight, Colours(), BackgroundIndex)},
+      {TextFileName(2), GifBytes(kTextWidth, kTextHeight, Colours(), TextIndex)},
   };
   MakeCard(card, files,
            CardScriptText(kCardWidth, kCardHeight,
