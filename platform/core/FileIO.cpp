@@ -27,14 +27,6 @@ void TByteFileReader::UseReadBuffer() {
   std::setvbuf(file_.get(), buffer_.get(), _IOFBF, ReadBufferSize);
 }
 
-std::unique_ptr<TByteFileReader> TByteFileReader::TryOpen(const std::string& path) {
-  std::unique_ptr<TByteFileReader> reader(new TByteFileReader());
-  reader->file_.reset(std::fopen(path.c_str(), "rb"));
-  if (!reader->file_) return nullptr;
-  reader->UseReadBuffer();
-  return reader;
-}
-
 std::size_t TByteFileReader::Read(void* buffer, std::size_t count) {
   if (!file_ || count == 0) return 0;
   return std::fread(buffer, 1, count, file_.get());
@@ -48,10 +40,6 @@ std::uint8_t TByteFileReader::ReadByte() {
   std::uint8_t b = 0;
   ReadExact(&b, 1);
   return b;
-}
-
-void TByteFileReader::Seek(std::uint64_t position) {
-  if (file_) std::fseek(file_.get(), static_cast<long>(position), SEEK_SET);
 }
 
 std::uint64_t TByteFileReader::Position() const {
@@ -110,19 +98,6 @@ std::string TTextFileReader::ReadLine() {
     line.push_back(static_cast<char>(c));
   }
   return line;
-}
-
-TTextFileWriter::TTextFileWriter(const std::string& path) : file_(OpenOrThrow(path, "wb")) {}
-
-void TTextFileWriter::WriteLine(const std::string& line) {
-  const std::string bytes = line + "\r\n";
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) throw EInOutError::FromErrno(errno);
-}
-
-void TTextFileWriter::Close() {
-  if (!file_) return;
-  std::FILE* f = file_.release();
-  if (std::fclose(f) != 0) throw EInOutError::FromErrno(errno);
 }
 
 std::unique_ptr<TMappedFile> TMappedFile::TryOpen(const std::string& path) {

@@ -1,6 +1,6 @@
 #pragma once
-// Byte files and text files. Text lines end with CR LF when written; when read, a line
-// ends at its CR (or a lone LF) and one LF after the CR is skipped.
+// Byte files, text files read line by line, and files mapped into memory. A text line
+// ends at its CR (or a lone LF), and one LF after the CR is skipped.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,22 +21,16 @@ class TByteFileReader {
 public:
   // Raises EInOutError ("File not found", ...) when the file cannot be opened.
   explicit TByteFileReader(const std::string& path);
-  // Without the raise: null when the file cannot be opened.
-  static std::unique_ptr<TByteFileReader> TryOpen(const std::string& path);
-
-  bool IsOpen() const { return file_ != nullptr; }
   // Reads up to count bytes and returns how many it got (0 at the end).
   std::size_t Read(void* buffer, std::size_t count);
   // Reads exactly count bytes or raises EInOutError "Read beyond end of file".
   void ReadExact(void* buffer, std::size_t count);
   std::uint8_t ReadByte();
-  void Seek(std::uint64_t position);
   std::uint64_t Position() const;
   std::uint64_t Size() const;
 
 private:
   static constexpr std::size_t ReadBufferSize = 64 * 1024;
-  TByteFileReader() = default;
   void UseReadBuffer();
   std::unique_ptr<char[]> buffer_;  // outlives file_, which uses it until it is closed
   detail::FilePtr file_;
@@ -66,16 +60,6 @@ public:
 
 private:
   TTextFileReader() = default;
-  detail::FilePtr file_;
-};
-
-class TTextFileWriter {
-public:
-  explicit TTextFileWriter(const std::string& path);  // raises EInOutError
-  void WriteLine(const std::string& line);  // the line and CR LF
-  void Close();
-
-private:
   detail::FilePtr file_;
 };
 

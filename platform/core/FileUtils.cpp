@@ -26,13 +26,6 @@ std::string ExeName() {
   return ec ? std::string() : exe.string();
 }
 
-std::string ExtractFilePath(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string AppPath() { return ExtractFilePath(ExeName()); }
-
 std::string FindFileNoCase(const std::string& folder, const std::string& name) {
   if (FileExists(folder + name)) return folder + name;
   std::error_code ec;

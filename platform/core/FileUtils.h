@@ -7,10 +7,6 @@ bool DeleteFile(const std::string& path);  // false when it could not be deleted
 
 // The running executable (through /proc/self/exe).
 std::string ExeName();
-// The folder part of a path, with its trailing "/".
-std::string ExtractFilePath(const std::string& path);
-// The folder of the running program, ending in "/".
-std::string AppPath();
 
 // The file in folder whose name equals name without regard to case; folder + name when
 // there is none. folder ends in "/".
