@@ -284,3 +284,9 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
   CopyRect(Rect(x, y, x + bitmap.Width(), y + bitmap.Height()), bitmap.Canvas(),
            Rect(0, 0, bitmap.Width(), bitmap.Height()));
 }
+
+int TFont::PixelSize() const {
+  // MulDiv(Size, 96, 72): rounded half away from zero.
+  const long long scaled = static_cast<long long>(Size) * 96;
+  return static_cast<int>(scaled >= 0 ? (scaled + 36) / 72 : (scaled - 36) / 72);
+}

@@ -8,8 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "platform/core/Classes.h"
 #include "platform/core/SysUtils.h"
 
 class TMemoryStream;
@@ -69,6 +71,32 @@ struct TPen {
 struct TBrush {
   TColor Color = clWhite;
   TBrushStyle Style = TBrushStyle::bsSolid;
+};
+
+// The style set of a font.
+struct TFontStyles {
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+  bool operator==(const TFontStyles&) const = default;
+};
+
+// A font as the programs keep it: the name stays as chosen ("MS Sans Serif", "Arial"),
+// whichever family shows it.
+class TFont : public TObject {
+public:
+  std::string Name = "MS Sans Serif";
+  int Size = 8;  // points
+  TColor Color = clWindowText;
+  TFontStyles Style;
+
+  void Assign(const TFont& other) { *this = other; }
+  // The size in pixels at the fixed 96 dots per inch, rounded as the class library does.
+  int PixelSize() const;
+  bool operator==(const TFont& other) const {
+    return Name == other.Name && Size == other.Size && Color == other.Color && Style == other.Style;
+  }
 };
 
 class TBitmap;

@@ -1,24 +1,99 @@
 #include "platform/ui/Controls.h"
 
+#include <algorithm>
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QString>
+#include <QWidget>
+
 #include "platform/ui/Forms.h"
 
-TControl::TControl(TForm& parent) : parent_(parent) { parent_.AddControl(*this); }
+TWinParent::TWinParent(TForm& form) : form_(form), widget_(form.ClientArea()) {}
 
-TControl::~TControl() { parent_.RemoveControl(*this); }
+TWinParent::TWinParent(TWinControl& control)
+    : form_(control.Parent()), control_(&control), widget_(control.ClientWidget()) {}
+
+TControl::TControl(TForm& parent) : form_(parent) { form_.AddControl(*this); }
+
+void TControl::TWidgetDeleter::operator()(QWidget* widget) const { delete widget; }
+
+TControl::TControl(TWinParent parent, QWidget* widget) : form_(parent.Form()), widget_(widget) {
+  if (!widget_) {
+    form_.AddControl(*this);
+    return;
+  }
+  widget_->setParent(parent.Widget());
+  widget_->setFont(ToQFont(font_));
+  ApplyGeometry();
+  widget_->setVisible(true);
+}
+
+TControl::~TControl() {
+  if (!widget_) form_.RemoveControl(*this);
+}
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   left_ = left;
   top_ = top;
   width_ = width;
   height_ = height;
+  ApplyGeometry();
   Invalidate();
+}
+
+void TControl::ApplyGeometry() {
+  if (widget_) widget_->setGeometry(left_, top_, std::max(width_, 0), std::max(height_, 0));
 }
 
 void TControl::SetVisible(bool value) {
   visible_ = value;
+  if (widget_) widget_->setVisible(value);
   Invalidate();
 }
 
-void TControl::Invalidate() { parent_.ControlInvalidated(); }
+void TControl::SetEnabled(bool value) {
+  enabled_ = value;
+  if (widget_) widget_->setEnabled(value);
+}
 
-void TControl::Repaint() { parent_.Repaint(); }
+void TControl::SetFont(const TFont& font) {
+  font_ = font;
+  if (widget_) widget_->setFont(ToQFont(font_));
+  FontChanged();
+  Invalidate();
+}
+
+void TControl::Invalidate() {
+  if (widget_)
+    widget_->update();
+  else
+    form_.ControlInvalidated();
+}
+
+void TControl::Repaint() {
+  if (widget_)
+    widget_->repaint();
+  else
+    form_.Repaint();
+}
+
+void TWinControl::SetFocus() { Widget()->setFocus(Qt::OtherFocusReason); }
+
+bool TWinControl::Focused() const { return Widget()->hasFocus(); }
+
+QFont ToQFont(const TFont& font) {
+  const QString name = QString::fromStdString(font.Name);
+  const bool shown = QFontDatabase::hasFamily(name) || QFont::substitute(name) != name;
+  QFont f(shown ? name : QStringLiteral("Liberation Sans"));
+  f.setPixelSize(std::max(font.PixelSize(), 1));
+  f.setBold(font.Style.Bold);
+  f.setItalic(font.Style.Italic);
+  f.setUnderline(font.Style.Underline);
+  f.setStrikeOut(font.Style.StrikeOut);
+  // Every glyph pixel has exactly the font's colour: the captures compare exact colours.
+  f.setStyleStrategy(QFont::NoAntialias);
+  return f;
+}
+
+QString ToQString(const std::string& bytes) { return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())); }

@@ -24,3 +24,46 @@ int ShowMessageBox(const TMessageBox& box);
 
 // Installs a handler in place of the real boxes (an empty one puts the real boxes back).
 void SetMessageBoxHandler(TMessageBoxHandler handler);
+
+// What a file dialog asks and, when the user chooses, the name chosen.
+enum class TFileDialogKind { Open, Save };
+
+struct TFileDialogRequest {
+  TFileDialogKind Kind = TFileDialogKind::Open;
+  std::string Filter;      // "description|mask|description|mask"
+  std::string DefaultExt;  // without the dot
+  std::string FileName;    // the name it starts with; the name typed or chosen
+};
+
+// Answers a file dialog in place of the user: true with the chosen name in FileName, or
+// false for Cancel. An empty handler puts the real dialogs back.
+using TFileDialogHandler = std::function<bool(TFileDialogRequest& request)>;
+void SetFileDialogHandler(TFileDialogHandler handler);
+
+// Qt's own file dialog (not the desktop's). It starts with the name last chosen in it;
+// a name typed without an extension gets DefaultExt. A save dialog asks no question
+// when the file exists. File names are the file system's bytes.
+class TOpenDialog {
+public:
+  TOpenDialog() = default;
+  virtual ~TOpenDialog() = default;
+  std::string FileName;
+  std::string Filter;
+  std::string DefaultExt;
+  // False when the user cancelled; FileName keeps its value then.
+  bool Execute();
+
+protected:
+  explicit TOpenDialog(TFileDialogKind kind) : kind_(kind) {}
+
+private:
+  TFileDialogKind kind_ = TFileDialogKind::Open;
+};
+
+class TSaveDialog : public TOpenDialog {
+public:
+  TSaveDialog() : TOpenDialog(TFileDialogKind::Save) {}
+};
+
+// The name with ".ext" appended when its last part has no extension.
+std::string WithDefaultExt(const std::string& name, const std::string& ext);

@@ -11,7 +11,11 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QHelpEvent>
+#include <QFile>
 #include <QImage>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -19,8 +23,10 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include "platform/core/FileUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
 
 TApplication* Application = nullptr;
 
@@ -59,11 +65,11 @@ QImage ToImage(const TBitmap& surface) {
 
 }  // namespace
 
-// The top-level widget of a form: it shows the window surface and hands the mouse to
-// the controls.
+// The client area of a form: it shows the window surface, hands the mouse to the
+// graphic controls and holds the windowed ones.
 class FormWidget : public QWidget {
 public:
-  explicit FormWidget(TForm& form) : form_(form) {
+  FormWidget(TForm& form, QWidget* window) : QWidget(window), form_(form) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
@@ -76,11 +82,6 @@ protected:
   }
 
   void resizeEvent(QResizeEvent*) override { form_.ResizeSurface(); }
-
-  void closeEvent(QCloseEvent* e) override {
-    e->ignore();  // the form decides, and hides itself
-    RunHandler([this] { form_.Close(); });
-  }
 
   bool event(QEvent* e) override {
     if (e->type() == QEvent::ToolTip) {
@@ -135,8 +136,30 @@ private:
   TControl* captured_ = nullptr;
 };
 
-TForm::TForm() : widget_(std::make_unique<FormWidget>(*this)), surface_(0, 0, TPixelFormat::pf24bit) {
-  widget_->resize(300, 200);
+// The top-level window of a form: the menu bar, if any, over the client area.
+class FormWindow : public QWidget {
+public:
+  explicit FormWindow(TForm& form) : form_(form) {}
+  QMenuBar* menuBar = nullptr;
+
+protected:
+  void resizeEvent(QResizeEvent*) override { form_.LayOut(); }
+
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();  // the form decides, and hides itself
+    RunHandler([this] { form_.CloseRequest(); });
+  }
+
+private:
+  TForm& form_;
+};
+
+TForm::TForm()
+    : window_(std::make_unique<FormWindow>(*this)),
+      widget_(new FormWidget(*this, window_.get())),
+      surface_(0, 0, TPixelFormat::pf24bit) {
+  window_->setFont(ToQFont(TFont{}));
+  SetClientSize(300, 200);
   surface_.Canvas().OnChange = [this] {
     if (!rendering_) widget_->update();
   };
@@ -145,45 +168,111 @@ TForm::TForm() : widget_(std::make_unique<FormWidget>(*this)), surface_(0, 0, TP
 
 TForm::~TForm() = default;
 
-int TForm::Left() const { return widget_->x(); }
-int TForm::Top() const { return widget_->y(); }
-int TForm::Width() const { return widget_->frameGeometry().width(); }
-int TForm::Height() const { return widget_->frameGeometry().height(); }
+int TForm::Left() const { return window_->x(); }
+int TForm::Top() const { return window_->y(); }
+int TForm::Width() const { return window_->frameGeometry().width(); }
+int TForm::Height() const { return window_->frameGeometry().height(); }
 int TForm::ClientWidth() const { return widget_->width(); }
 int TForm::ClientHeight() const { return widget_->height(); }
 
-void TForm::SetLeft(int value) { widget_->move(value, Top()); }
-void TForm::SetTop(int value) { widget_->move(Left(), value); }
+void TForm::SetLeft(int value) { window_->move(value, Top()); }
+void TForm::SetTop(int value) { window_->move(Left(), value); }
 
 void TForm::SetWidth(int value) { SetClientWidth(value - (Width() - ClientWidth())); }
 void TForm::SetHeight(int value) { SetClientHeight(value - (Height() - ClientHeight())); }
 
-void TForm::SetClientWidth(int value) {
-  widget_->resize(std::max(value, 0), ClientHeight());
+void TForm::SetClientWidth(int value) { SetClientSize(value, ClientHeight()); }
+void TForm::SetClientHeight(int value) { SetClientSize(ClientWidth(), value); }
+
+void TForm::SetClientSize(int width, int height) {
+  const int w = std::max(width, 0);
+  const int h = std::max(height, 0) + MenuHeight();
+  if (FixedSize())
+    window_->setFixedSize(w, h);
+  else
+    window_->resize(w, h);
+  LayOut();
+}
+
+int TForm::MenuHeight() const { return window_->menuBar ? window_->menuBar->sizeHint().height() : 0; }
+
+// Hidden windows get their resize events only when shown, so the client area is placed
+// here at once as well as on every resize.
+void TForm::LayOut() {
+  const int menu = MenuHeight();
+  if (window_->menuBar) window_->menuBar->setGeometry(0, 0, window_->width(), menu);
+  widget_->setGeometry(0, menu, window_->width(), std::max(window_->height() - menu, 0));
   ResizeSurface();
 }
 
-void TForm::SetClientHeight(int value) {
-  widget_->resize(ClientWidth(), std::max(value, 0));
-  ResizeSurface();
+bool TForm::FixedSize() const {
+  return borderStyle_ == TBorderStyle::bsSingle || borderStyle_ == TBorderStyle::bsToolWindow;
 }
+
+bool TForm::HasCloseBox() const { return borderStyle_ != TBorderStyle::bsNone && borderIcons_.SystemMenu; }
 
 void TForm::SetBorderStyle(TBorderStyle style) {
   borderStyle_ = style;
-  const bool wasVisible = widget_->isVisible();
-  switch (style) {
-    case TBorderStyle::bsNone: widget_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint); break;
-    case TBorderStyle::bsSizeable: widget_->setWindowFlags(Qt::Window); break;
+  if (!FixedSize()) {
+    window_->setMinimumSize(0, 0);
+    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   }
-  if (wasVisible) widget_->show();
+  SetClientSize(ClientWidth(), ClientHeight());
+  ApplyWindowFlags();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons) {
+  borderIcons_ = icons;
+  ApplyWindowFlags();
+}
+
+void TForm::SetFormStyle(TFormStyle style) {
+  formStyle_ = style;
+  ApplyWindowFlags();
+}
+
+void TForm::ApplyWindowFlags() {
+  Qt::WindowFlags flags;
+  switch (borderStyle_) {
+    case TBorderStyle::bsNone: flags = Qt::Window | Qt::FramelessWindowHint; break;
+    case TBorderStyle::bsToolWindow:
+      flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+      if (borderIcons_.SystemMenu) flags |= Qt::WindowCloseButtonHint;
+      break;
+    case TBorderStyle::bsSingle:
+    case TBorderStyle::bsSizeable:
+      flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+      if (borderIcons_.SystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+      if (borderIcons_.SystemMenu && borderIcons_.Minimize) flags |= Qt::WindowMinimizeButtonHint;
+      if (borderIcons_.SystemMenu && borderIcons_.Maximize && borderStyle_ == TBorderStyle::bsSizeable)
+        flags |= Qt::WindowMaximizeButtonHint;
+      break;
+  }
+  if (formStyle_ == TFormStyle::fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  const bool wasVisible = window_->isVisible();
+  window_->setWindowFlags(flags);
+  if (wasVisible) window_->show();
+}
+
+bool TForm::Enabled() const { return window_->isEnabled(); }
+void TForm::SetEnabled(bool value) { window_->setEnabled(value); }
+
+void TForm::SetMenu(TMainMenu& menu) {
+  const int clientWidth = ClientWidth(), clientHeight = ClientHeight();
+  menu_ = &menu;
+  window_->menuBar = menu.CreateMenuBar(window_.get());
+  SetClientSize(clientWidth, clientHeight);
 }
 
 void TForm::SetCaption(const std::string& caption) {
   caption_ = caption;
-  widget_->setWindowTitle(QString::fromStdString(caption));
+  window_->setWindowTitle(QString::fromStdString(caption));
 }
 
-TCanvas& TForm::Canvas() { return surface_.Canvas(); }
+TCanvas& TForm::Canvas() {
+  if (controlsInvalid_ && !rendering_) RenderControls();
+  return surface_.Canvas();
+}
 
 void TForm::DoCreate() {
   if (OnCreate) RunHandler([this] { OnCreate(this); });
@@ -191,15 +280,25 @@ void TForm::DoCreate() {
 
 void TForm::Show() {
   if (!positioned_ && Position == TPosition::poScreenCenter) {
-    widget_->move((Screen::Width() - Width()) / 2, (Screen::Height() - Height()) / 2);
+    window_->move((Screen::Width() - Width()) / 2, (Screen::Height() - Height()) / 2);
   }
+  const bool first = !positioned_;
   positioned_ = true;
-  widget_->show();
+  window_->show();
+  if (first && ActiveControl) ActiveControl->SetFocus();
 }
 
-void TForm::Hide() { widget_->hide(); }
+void TForm::Hide() { window_->hide(); }
 
-bool TForm::Visible() const { return widget_->isVisible(); }
+bool TForm::Visible() const { return window_->isVisible(); }
+
+void TForm::CloseRequest() {
+  if (!Enabled()) return;
+  if (HasCloseBox())
+    Close();
+  else if (CancelButton)
+    CancelButton->Click();
+}
 
 void TForm::Close() {
   TCloseAction action = TCloseAction::caHide;
@@ -214,7 +313,8 @@ void TForm::Repaint() {
   widget_->repaint();
 }
 
-QWidget* TForm::Widget() const { return widget_.get(); }
+QWidget* TForm::Widget() const { return widget_; }
+QWidget* TForm::Window() const { return window_.get(); }
 
 void TForm::AddControl(TControl& control) {
   controls_.push_back(&control);
@@ -287,6 +387,7 @@ TApplication::TApplication(int& argc, char** argv) {
 }
 
 TApplication::~TApplication() {
+  helpWindow_.reset();
   forms_.clear();
   signals_.reset();
   AppHooks::InstallProcessMessages(nullptr);
@@ -296,6 +397,8 @@ TApplication::~TApplication() {
 
 void TApplication::InstallHooks() {
   Application = this;
+  // The programs' fonts keep their names; Liberation Sans has their metrics.
+  for (const char* name : {"MS Sans Serif", "Arial"}) QFont::insertSubstitution(name, "Liberation Sans");
   QApplication::setQuitOnLastWindowClosed(false);
   AppHooks::InstallProcessMessages([] { QCoreApplication::processEvents(); });
   AppHooks::InstallSetCursor([](TCursor cursor) {
@@ -325,6 +428,31 @@ void TApplication::Terminate() {
 void TApplication::ShowException(const std::exception& e) {
   std::cerr << Title << ": " << e.what() << std::endl;
   ShowMessageBox(TMessageBox{TMsgDlgType::mtError, Title, e.what(), {"OK"}});
+}
+
+void TApplication::HelpContents() {
+  // No help engine reads the old binary help format here: the help is an HTML page of the
+  // same name beside the program.
+  std::string name = HelpFile;
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.erase(dot);
+  const std::string exe = ExeName();
+  const std::string path = exe.substr(0, exe.rfind('/') + 1) + name + ".html";
+  if (!FileExists(path)) {
+    ShowMessageBox(TMessageBox{TMsgDlgType::mtInformation, "Information", "The help file '" + path + "' has not been found.", {"OK"}});
+    return;
+  }
+  if (!helpWindow_) {
+    auto* browser = new QTextBrowser();
+    browser->setOpenExternalLinks(false);
+    browser->setWindowTitle(QString::fromStdString(Title));
+    browser->resize(640, 480);
+    helpWindow_.reset(browser);
+  }
+  auto* browser = static_cast<QTextBrowser*>(helpWindow_.get());
+  browser->setSource(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
+  browser->show();
+  browser->raise();
 }
 
 void TApplication::CloseMainFormOnSignals() {

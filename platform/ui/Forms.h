@@ -17,9 +17,22 @@
 class QApplication;
 class QWidget;
 class FormWidget;
+class FormWindow;
 
-enum class TBorderStyle { bsNone, bsSizeable };
+enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsToolWindow };
 enum class TPosition { poDesigned, poScreenCenter };
+enum class TFormStyle { fsNormal, fsStayOnTop };
+
+// The buttons of the title bar; the system menu carries the close box.
+struct TBorderIcons {
+  bool SystemMenu = true;
+  bool Minimize = true;
+  bool Maximize = true;
+};
+
+class TButton;
+class TMainMenu;
+class TWinControl;
 enum class TCloseAction { caNone, caHide, caFree };
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
@@ -45,6 +58,20 @@ public:
 
   TBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle style);
+  TBorderIcons BorderIcons() const { return borderIcons_; }
+  void SetBorderIcons(TBorderIcons icons);
+  TFormStyle FormStyle() const { return formStyle_; }
+  void SetFormStyle(TFormStyle style);
+  // A disabled window takes no input, and refuses the window manager's close request.
+  bool Enabled() const;
+  void SetEnabled(bool value);
+  // The main menu, a menu bar above the client area; the client sizes hold below it.
+  void SetMenu(TMainMenu& menu);
+  // The control that has the focus when the window is first shown.
+  TWinControl* ActiveControl = nullptr;
+  // The button that a close request answers when the window has no close box, and
+  // that Escape presses; set by TButton::SetCancel.
+  TButton* CancelButton = nullptr;
   std::string Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
   TPosition Position = TPosition::poDesigned;  // applied when the form is first shown
@@ -58,7 +85,8 @@ public:
   // the form lives on. TApplication::CreateForm calls it once the form is built.
   void DoCreate();
 
-  // The window surface.
+  // The window surface, first brought up to date with the graphic controls, so that what
+  // is read or drawn is what the form shows now, painted or not.
   TCanvas& Canvas();
 
   void Show();
@@ -67,28 +95,46 @@ public:
   // Runs OnClose; unless the handler sets caNone the window goes, and the program
   // ends when it was the main form.
   void Close();
+  // What the window manager's close box asks: nothing while the window is disabled, its
+  // Cancel button when it has no close box, else Close.
+  void CloseRequest();
   // Renders every control into the surface now and shows the result.
   void Repaint();
 
+  // The client area's widget: it shows the surface and holds the windowed controls.
   QWidget* Widget() const;
+  QWidget* ClientArea() const { return Widget(); }
+  // The top-level window, frame and menu bar included.
+  QWidget* Window() const;
 
 private:
   friend class TControl;
   friend class FormWidget;
+  friend class FormWindow;
   void AddControl(TControl& control);
   void RemoveControl(TControl& control);
   void ControlInvalidated();
   void RenderControls();
   void ResizeSurface();
+  void LayOut();
+  void ApplyWindowFlags();
+  void SetClientSize(int width, int height);
+  int MenuHeight() const;
+  bool HasCloseBox() const;
+  bool FixedSize() const;
   TControl* ControlAt(int x, int y) const;
 
-  std::unique_ptr<FormWidget> widget_;
+  std::unique_ptr<FormWindow> window_;
+  FormWidget* widget_;  // owned by window_
   TBitmap surface_;
   std::vector<TControl*> controls_;
   bool controlsInvalid_ = true;
   bool rendering_ = false;
   bool positioned_ = false;
   TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
+  TBorderIcons borderIcons_;
+  TFormStyle formStyle_ = TFormStyle::fsNormal;
+  TMainMenu* menu_ = nullptr;
   std::string caption_;
 };
 
@@ -102,6 +148,8 @@ public:
   TApplication& operator=(const TApplication&) = delete;
 
   std::string Title;
+  // The help file's name, without folder; its contents page is shown by HelpContents.
+  std::string HelpFile;
 
   // Creates a form; the first one created is the main form, shown when Run starts
   // (OnCreate runs during the creation).
@@ -123,6 +171,9 @@ public:
   bool Terminated() const { return terminated_; }
   // The default error box for an exception that escaped an event handler.
   void ShowException(const std::exception& e);
+  // Shows the contents page of HelpFile, read from the program's folder, in a help
+  // window of the program; an information message names a help file that is missing.
+  void HelpContents();
   // SIGTERM, SIGINT and SIGHUP close the main form the normal way.
   void CloseMainFormOnSignals();
 
@@ -133,6 +184,7 @@ private:
 
   std::unique_ptr<QApplication> ownApp_;
   std::unique_ptr<SignalPipe> signals_;
+  std::unique_ptr<QWidget> helpWindow_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;

@@ -2,12 +2,36 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
+#include <QShortcut>
 
 #include "platform/ui/Forms.h"
 
+namespace {
+
+void AddEntries(QMenu* menu, const TMenuItem& parent) {
+  for (int i = 0; i < parent.Count(); ++i) {
+    TMenuItem* item = &parent.Items(i);
+    if (item->Caption == "-") {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(QString::fromStdString(item->Caption));
+    if (!item->ShortCut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item->ShortCut)));
+    QObject::connect(action, &QAction::triggered, [item] { RunHandler([item] { item->Click(); }); });
+  }
+}
+
+}  // namespace
+
 void TMenuItem::Click() {
   if (OnClick) OnClick(this);
+}
+
+TMenuItem& TMenuItem::Add(std::string name, std::string caption) {
+  items_.push_back(std::make_unique<TMenuItem>(std::move(name), std::move(caption)));
+  return *items_.back();
 }
 
 struct TPopupMenu::MenuWidget {
@@ -42,4 +66,24 @@ bool TPopupMenu::IsOpen() const { return open_ && open_->menu && open_->menu->is
 void TPopupMenu::CloseMenu() {
   if (open_ && open_->menu) open_->menu->close();
   open_.reset();
+}
+
+TMenuItem& TMainMenu::Add(std::string name, std::string caption) {
+  items_.push_back(std::make_unique<TMenuItem>(std::move(name), std::move(caption)));
+  return *items_.back();
+}
+
+QMenuBar* TMainMenu::CreateMenuBar(QWidget* window) {
+  auto* bar = new QMenuBar(window);
+  for (const auto& top : items_) {
+    QMenu* menu = bar->addMenu(QString::fromStdString(top->Caption));
+    AddEntries(menu, *top);
+    if (!top->ShortCut.empty()) {
+      // A submenu's own key works wherever the window has the focus.
+      auto* key = new QShortcut(QKeySequence(QString::fromStdString(top->ShortCut)), window);
+      TMenuItem* item = top.get();
+      QObject::connect(key, &QShortcut::activated, [item] { RunHandler([item] { item->Click(); }); });
+    }
+  }
+  return bar;
 }

@@ -83,8 +83,13 @@ TEST_F(FormTransitionsTest, EachCodeDrawsItsOwnEffectOnItsTarget) {
     form->StepCounter = 6;
     EffectTicks(1);
     EXPECT_EQ(FirstDifference(onWindow ? Window() : CardPicture(), *expected, kW, kH), "");
-    auto untouched = PatternBitmap(kW, kH, 30);
-    EXPECT_EQ(FirstDifference(onWindow ? CardPicture() : Window(), *untouched, kW, kH), "");
+    if (onWindow) {
+      auto untouched = PatternBitmap(kW, kH, 30);
+      EXPECT_EQ(FirstDifference(CardPicture(), *untouched, kW, kH), "");
+    } else {
+      // Read through its canvas, the window shows the card picture as it now stands.
+      EXPECT_EQ(FirstDifference(Window(), *expected, kW, kH), "");
+    }
   }
 }
 
