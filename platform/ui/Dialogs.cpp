@@ -87,8 +87,11 @@ int ShowMessageBox(const TMessageBox& box) {
   if (handler) return handler(box);
   auto* dialog = new QMessageBox(IconOf(box.Type), QString::fromStdString(box.Caption), DisplayText(box.Text));
   std::vector<QPushButton*> buttons;
-  for (const std::string& caption : box.Buttons)
-    buttons.push_back(dialog->addButton(QString::fromStdString(caption), QMessageBox::AcceptRole));
+  for (const std::string& caption : box.Buttons) {
+    const bool no = caption == "&No";
+    buttons.push_back(dialog->addButton(QString::fromStdString(caption), no ? QMessageBox::NoRole : QMessageBox::AcceptRole));
+    if (no) dialog->setEscapeButton(buttons.back());
+  }
   if (box.Type == TMsgDlgType::mtError) {
     // The error box must not hold up the program that raised it: it stays open beside it.
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -97,7 +100,7 @@ int ShowMessageBox(const TMessageBox& box) {
   }
   const std::unique_ptr<QMessageBox> owner(dialog);
   dialog->exec();
-  int chosen = 0;
+  int chosen = -1;  // closed without an answer
   for (std::size_t i = 0; i < buttons.size(); ++i)
     if (dialog->clickedButton() == buttons[i]) chosen = static_cast<int>(i);
   return chosen;

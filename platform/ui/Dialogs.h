@@ -15,7 +15,8 @@ struct TMessageBox {
   std::vector<std::string> Buttons;  // "OK", "&Yes", "&No"
 };
 
-// Returns the index of the chosen button.
+// Returns the index of the chosen button, -1 when the box was closed without an answer
+// (its close box, or the program ending).
 using TMessageBoxHandler = std::function<int(const TMessageBox& box)>;
 
 // The simple message dialog: the application title as caption, one "OK" button.

@@ -1,0 +1,25 @@
+#include "authoring/Program.h"
+
+#include "authoring/OpenWin.h"
+#include "authoring/Pause.h"
+#include "authoring/RestBack.h"
+#include "authoring/SubMenu.h"
+#include "authoring/menu.h"
+#include "platform/ui/Forms.h"
+
+namespace authoring {
+
+void SetUpApplication(TApplication& app) {
+  app.Title = "WEV Velmora";
+  app.HelpFile = "WEV Help.hlp";
+}
+
+void CreateForms(TApplication& app) {
+  app.CreateForm<TForm1>();
+  app.CreateForm<TForm10>();
+  app.CreateForm<TForm4>();
+  app.CreateForm<TForm6>();
+  app.CreateForm<TForm12>();
+}
+
+}  // namespace authoring

@@ -1,0 +1,12 @@
+// Velmora, the authoring program.
+#include "authoring/Program.h"
+#include "platform/ui/Forms.h"
+
+int main(int argc, char** argv) {
+  TApplication app(argc, argv);
+  authoring::SetUpApplication(app);
+  app.CloseMainFormOnSignals();
+  authoring::CreateForms(app);
+  app.Run();
+  return 0;
+}
