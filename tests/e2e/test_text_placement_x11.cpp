@@ -1,0 +1,185 @@
+// The real program in a real X window: a text typed into the text dialog and placed with
+// the mouse over a GIF background gives a text picture equal to what the placement
+// window showed under the text.
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "gif/GifUnit.h"
+#include "platform/core/FileUtils.h"
+#include "support/TextFixtures.h"
+#include "support/X11Session.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kWidth = 240, kHeight = 160;
+constexpr int kTextX = 37, kTextY = 52;
+
+int Bands(int x, int y) { return (x + 2 * y) / 6 % 16; }
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
+// The hooked Velmora (beside this test) on the private X server; killed if still running.
+class TRunningVelmora {
+public:
+  TRunningVelmora(const TXvfb& x, const std::vector<std::string>& args) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0) env.push_back(entry);
+    }
+    env.push_back("DISPLAY=" + x.Display());
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    const std::string exe = ExeName();
+    std::vector<std::string> argv = {exe.substr(0, exe.rfind('/') + 1) + "velmora_hooked"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> a, e;
+    for (std::string& s : argv) a.push_back(s.data());
+    a.push_back(nullptr);
+    for (std::string& s : env) e.push_back(s.data());
+    e.push_back(nullptr);
+    if (::posix_spawn(&pid_, a[0], nullptr, nullptr, a.data(), e.data()) != 0)
+      throw std::runtime_error("cannot start " + argv[0]);
+  }
+  ~TRunningVelmora() {
+    if (Running()) ::kill(pid_, SIGKILL);
+    if (!reaped_) ::waitpid(pid_, nullptr, 0);
+  }
+  bool Running() {
+    if (reaped_) return false;
+    if (::waitpid(pid_, &status_, WNOHANG) == 0) return true;
+    reaped_ = true;
+    return false;
+  }
+  // SIGTERM closes the main window the normal way; true once it ended with code 0.
+  bool Stop() {
+    ::kill(pid_, SIGTERM);
+    return WaitFor([&] { return !Running(); }, 10000ms) && WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
+  }
+
+private:
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int status_ = 0;
+};
+
+// Every window of the program is called "Velmora": they are told apart by their size.
+std::string WindowOfSize(const TXvfb& x, int width, int height, bool heightAtLeast = false) {
+  std::string found;
+  WaitFor(
+      [&] {
+        for (const std::string& w : x.VisibleWindows()) {
+          try {
+            const TXvfb::TGeometry g = x.Geometry(w);
+            if (g.Width == width && (heightAtLeast ? g.Height >= height : g.Height == height)) {
+              found = w;
+              return true;
+            }
+          } catch (const std::runtime_error&) {
+            // the window went meanwhile
+          }
+        }
+        return false;
+      },
+      10000ms);
+  return found;
+}
+
+void ClickIn(const TXvfb& x, const std::string& window, int left, int top) {
+  x.Run({"xdotool", "mousemove", "--window", window, std::to_string(left), std::to_string(top), "click", "1"});
+  std::this_thread::sleep_for(200ms);
+}
+
+TColor FromShot(std::uint32_t rgb) { return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF); }
+
+}  // namespace
+
+TEST(TextPlacementX11, PlacedTextPictureEqualsWhatThePlacementWindowShowed) {
+  if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+  TXvfb x(1024, 768);
+  TPrivateFolder folder("text-placement-x11-");
+  const std::string background = WriteBackground(folder, "back.gif", kWidth, kHeight, SixteenColours(), Bands);
+  TRunningVelmora velmora(x, {folder.Path(), "Background|" + background + "|Blinds|1"});
+
+  // Insert, then "&Text Message" in the chooser.
+  const std::string main = WindowOfSize(x, 398, 265, true);
+  ASSERT_FALSE(main.empty());
+  const int menu = x.Geometry(main).Height - 265;
+  ClickIn(x, main, 40, menu + 28);
+  const std::string chooser = WindowOfSize(x, 142, 202);
+  ASSERT_FALSE(chooser.empty());
+  ClickIn(x, chooser, 70, 56);
+
+  // The text dialog: a message in two lines, a transition, OK.
+  const std::string dialog = WindowOfSize(x, 495, 289);
+  ASSERT_FALSE(dialog.empty());
+  ClickIn(x, dialog, 100, 150);
+  x.Run({"xdotool", "type", "--delay", "10", "Happy day"});
+  x.Run({"xdotool", "key", "Return"});
+  x.Run({"xdotool", "type", "--delay", "10", "&more"});
+  ClickIn(x, dialog, 150, 35);
+  x.Run({"xdotool", "key", "Down", "Return"});
+  ClickIn(x, dialog, 346, 266);
+
+  const std::string box = x.FindWindow("Information", 10000);
+  ASSERT_FALSE(box.empty());
+  x.Run({"xdotool", "windowfocus", "--sync", box, "key", "Return"});
+
+  // The text hangs from the pointer; what the window shows is captured at the click.
+  const std::string placement = WindowOfSize(x, kWidth, kHeight);
+  ASSERT_FALSE(placement.empty());
+  x.Run({"xdotool", "mousemove", "--window", placement, "5", "5"});
+  x.Run({"xdotool", "mousemove", "--window", placement, std::to_string(kTextX), std::to_string(kTextY)});
+  TXvfb::TShot shot;
+  const auto textShown = [&] {
+    shot = x.Grab(placement);
+    if (shot.Width != kWidth || shot.Height != kHeight) return false;
+    for (int y = kTextY; y < kTextY + 10; ++y)
+      for (int dx = 0; dx < 20; ++dx)
+        if (shot.At(kTextX + dx, y) == 0) return true;  // a black glyph pixel
+    return false;
+  };
+  ASSERT_TRUE(WaitFor(textShown, 10000ms));
+  std::this_thread::sleep_for(300ms);
+  shot = x.Grab(placement);
+  x.Run({"xdotool", "click", "1"});
+  ASSERT_TRUE(velmora.Stop());
+
+  std::ifstream position(folder.Path() + "Texte3.txt");
+  int left = -1, top = -1;
+  position >> left >> top;
+  EXPECT_EQ(left, kTextX);
+  EXPECT_EQ(top, kTextY);
+  TGifFile picture;
+  picture.LoadFromFile(folder.Path() + "Texte3.gif");
+  const TPixels pixels = PixelsOf(picture);
+  ASSERT_GT(pixels.Width, 2);
+  ASSERT_GT(pixels.Height, 0);
+  int differing = 0;
+  for (int y = 0; y < pixels.Height; ++y)
+    for (int dx = 0; dx < pixels.Width; ++dx)
+      if (pixels.At(dx, y) != FromShot(shot.At(kTextX + dx, kTextY + y)) && ++differing <= 5)
+        ADD_FAILURE() << "pixel " << dx << ", " << y;
+  EXPECT_EQ(differing, 0);
+}
