@@ -567,3 +567,33 @@ TEST_F(TextEventTest, BackgroundPixelsOfTheFontColourCastShadowsInsideTheCapture
     }
   EXPECT_GT(darkened, 0);
 }
+
+// What the event list file's Open does with a row's placement record gives the picture
+// that the click gave, whatever was captured in between.
+TEST_F(TextEventTest, PictureRebuiltFromThePlacementEqualsThePlacedOne) {
+  AppendBackground();
+  OpenForInsert(3);
+  Write({"Once", "and again"}, ArialBold(13, RGB(250, 240, 10)));
+  Form3->CheckBox1.SetChecked(true);
+  Form3->RadioButton3Click(nullptr);
+  PressOk();
+  PlaceAt(15, 20);
+  OpenForInsert(4);
+  Write({"Other"}, ArialBold(20, clBlue));
+  PressOk();
+  PlaceAt(50, 40);
+
+  const TDataTexte& placement = *Placement(3);
+  Form7->LoadBackground(background);
+  TLabel& label = Form7->Label1;
+  label.SetFont(*placement.Font);
+  label.SetCaption("");
+  label.SetAlignment(placement.Alignment);
+  label.SetCaption(List().Cell(TColumn::Data, 3));
+  label.SetVisible(true);
+  label.SetLeft(placement.X);
+  label.SetTop(placement.Y);
+  Form7->Repaint();
+  if (placement.Shadow) Form7->DessineOmbre();
+  EXPECT_EQ(PixelsOf(*Form7->CaptureTextPicture()), PixelsOf(*Picture(3)));
+}

@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kWidth = 60, kHeight = 40;
 
+constexpr TColor Darker(TColor c) { return RGB(GetRValue(c) / 2, GetGValue(c) / 2, GetBValue(c) / 2); }
+
 // Sixteen colours in diagonal bands.
 int Bands(int x, int y) { return (x + y) / 4 % 16; }
 
@@ -161,8 +163,6 @@ void PrintTo(const ShadowCase& c, std::ostream* out) { *out << c.Name; }
 
 class ShadowTest : public PlacementTest, public ::testing::WithParamInterface<ShadowCase> {};
 
-constexpr TColor Darker(TColor c) { return RGB(GetRValue(c) / 2, GetGValue(c) / 2, GetBValue(c) / 2); }
-
 const ShadowCase kShadowCases[] = {
     {"FontColouredPixelCastsTwoDownTwoRight", clRed, {{5, 5, clRed}}, {{7, 7, Darker(kPlain)}}},
     {"EveryChannelHalvedOnItsOwn", clRed, {{5, 5, clRed}, {7, 7, RGB(255, 3, 129)}}, {{7, 7, RGB(127, 1, 64)}}},
@@ -206,3 +206,27 @@ TEST_P(ShadowTest, DarkensWhatTheFontColourCasts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shadow, ShadowTest, ::testing::ValuesIn(kShadowCases), Name);
+
+// Background pixels of the font's colour at the label's last column and last row: their
+// shadows fall into the two extra columns, which the picture holds, and into the two rows
+// below the label, which it does not.
+TEST_F(PlacementTest, CaptureHoldsTheShadowOnTheRightButNotBelow) {
+  constexpr int kLeft = 10, kTop = 6;
+  Form7->LoadBackground(WriteBackground(folder, "back.gif", kWidth, kHeight, SixteenColours(), Bands));
+  Form7->Label1.SetFont(Font("Arial", 10, clRed));
+  Form7->Label1.SetCaption("    ");  // blanks: a box without glyph pixels
+  Form7->Label1.SetBounds(kLeft, kTop, Form7->Label1.Width(), Form7->Label1.Height());
+  const int right = kLeft + Form7->Label1.Width() - 1, bottom = kTop + Form7->Label1.Height() - 1;
+  TCanvas& window = Form7->Canvas();
+  window.SetPixel(right, kTop + 1, clRed);
+  window.SetPixel(kLeft + 1, bottom, clRed);
+  Form7->DessineOmbre();
+  const TColor rightShadow = window.Pixel(right + 2, kTop + 3), lowShadow = window.Pixel(kLeft + 3, bottom + 2);
+  EXPECT_EQ(rightShadow, Darker(Background(right + 2, kTop + 3)));
+  EXPECT_EQ(lowShadow, Darker(Background(kLeft + 3, bottom + 2)));
+
+  const TPixels pixels = PixelsOf(*Form7->CaptureTextPicture());
+  ASSERT_EQ(pixels.Width, right + 3 - kLeft);
+  ASSERT_EQ(pixels.Height, bottom + 1 - kTop);
+  EXPECT_EQ(pixels.At(right + 2 - kLeft, 3), rightShadow);
+}

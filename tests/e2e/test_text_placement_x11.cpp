@@ -116,6 +116,20 @@ void ClickIn(const TXvfb& x, const std::string& window, int left, int top) {
   std::this_thread::sleep_for(200ms);
 }
 
+// A tool window that stays on top and offers neither a close box nor minimise or
+// maximise, as the window manager hints say.
+void ExpectPlacementWindowHints(const TXvfb& x, const std::string& window) {
+  const std::string hints = x.Run({"xprop", "-id", window, "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_MOTIF_WM_HINTS"});
+  EXPECT_NE(hints.find("_NET_WM_WINDOW_TYPE_UTILITY"), std::string::npos) << hints;
+  EXPECT_NE(hints.find("_NET_WM_STATE_ABOVE"), std::string::npos) << hints;
+  const std::size_t motif = hints.find("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = ");
+  ASSERT_NE(motif, std::string::npos) << hints;
+  const std::size_t comma = hints.find(", ", motif);
+  const unsigned long functions = std::stoul(hints.substr(comma + 2), nullptr, 16);
+  constexpr unsigned long close = 0x20, minimise = 0x08, maximise = 0x10;  // the Motif function bits
+  EXPECT_EQ(functions & (close | minimise | maximise), 0u) << hints;
+}
+
 TColor FromShot(std::uint32_t rgb) { return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF); }
 
 }  // namespace
@@ -154,6 +168,7 @@ TEST(TextPlacementX11, PlacedTextPictureEqualsWhatThePlacementWindowShowed) {
   // The text hangs from the pointer; what the window shows is captured at the click.
   const std::string placement = WindowOfSize(x, kWidth, kHeight);
   ASSERT_FALSE(placement.empty());
+  ExpectPlacementWindowHints(x, placement);
   x.Run({"xdotool", "mousemove", "--window", placement, "5", "5"});
   x.Run({"xdotool", "mousemove", "--window", placement, std::to_string(kTextX), std::to_string(kTextY)});
   TXvfb::TShot shot;
