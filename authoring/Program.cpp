@@ -1,9 +1,12 @@
 #include "authoring/Program.h"
 
+#include "authoring/Music.h"
 #include "authoring/OpenWin.h"
 #include "authoring/Pause.h"
 #include "authoring/RestBack.h"
+#include "authoring/Sound2.h"
 #include "authoring/SubMenu.h"
+#include "authoring/background.h"
 #include "authoring/menu.h"
 #include "platform/ui/Forms.h"
 
@@ -16,6 +19,9 @@ void SetUpApplication(TApplication& app) {
 
 void CreateForms(TApplication& app) {
   app.CreateForm<TForm1>();
+  app.CreateForm<TForm2>();
+  app.CreateForm<TForm5>();
+  app.CreateForm<TForm8>();
   app.CreateForm<TForm10>();
   app.CreateForm<TForm4>();
   app.CreateForm<TForm6>();

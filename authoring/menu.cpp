@@ -1,11 +1,14 @@
 #include "authoring/menu.h"
 
 #include "authoring/CardWriter.h"
+#include "authoring/Music.h"
 #include "authoring/OpenWin.h"
 #include "authoring/Pause.h"
 #include "authoring/RestBack.h"
+#include "authoring/Sound2.h"
 #include "authoring/SubMenu.h"
 #include "authoring/Transitions.h"
+#include "authoring/background.h"
 
 namespace authoring {
 
@@ -146,6 +149,7 @@ void TForm1::StringGrid1DblClick(TObject*) {
   EventList.EditMode = true;
   const int row = EventList.SelectedRow;
   const std::string& kind = EventList.Cell(TColumn::Kind, row);
+  const std::string data = EventList.Cell(TColumn::Data, row);
   const std::string transition = EventList.Cell(TColumn::Transition, row);
   const std::string timing = EventList.Cell(TColumn::Timing, row);
   if (kind == Kind::OpenWindow) {
@@ -158,6 +162,17 @@ void TForm1::StringGrid1DblClick(TObject*) {
       SelectTransition(Form12->ComboBox1, transition);
       Form12->SpinEdit1.SetText(timing);
     });
+  } else if (kind == Kind::Background) {
+    // Pointing the file list at the file fills the name box and the preview.
+    EditRowIn(*Form2, [&] {
+      Form2->FileListBox1.SetFileName(data);
+      SelectTransition(Form2->ComboBox1, transition);
+      Form2->SpinEdit1.SetText(timing);
+    });
+  } else if (kind == Kind::SoundEffect) {
+    EditRowIn(*Form5, [&] { Form5->FileListBox1.SetFileName(data); });
+  } else if (kind == Kind::Music) {
+    EditRowIn(*Form8, [&] { Form8->FileListBox1.SetFileName(data); });
   } else if (kind == Kind::Pause) {
     EditRowIn(*Form4, [&] { Form4->SpinEdit1.SetText(timing); });
   }
