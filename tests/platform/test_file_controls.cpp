@@ -2,7 +2,7 @@
 // follow each other, and when the file list tells of a change.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <dirent.h>
 
 #include <QListWidget>
 #include <QTest>
@@ -105,7 +105,7 @@ TEST_F(FileControlsTest, FolderListShowsThePathThenTheVisibleSubfoldersSortedWit
 
 TEST_F(FileControlsTest, AFolderThatCannotBeReadListsNothingAndRaisesNothing) {
   const TUnprivilegedAccess unprivileged;
-  ASSERT_NE(::access(tree.Locked().c_str(), R_OK), 0);
+  ASSERT_EQ(::opendir(tree.Locked().c_str()), nullptr);
   form.Folders.SetDirectory(tree.Root());
   ASSERT_FALSE(form.Files.Items().empty());
   form.Folders.OpenItem(form.Folders.ItemIndex() + 4);  // "locked"
