@@ -226,6 +226,8 @@ TEST_F(BackgroundDialogTest, AnInsertionStartsWithAnEmptyNameButKeepsTheRestOfIt
 
 TEST_F(BackgroundDialogTest, ADoubleClickOnTheRowOpensTheDialogFilledFromItAndOkReplacesIt) {
   InsertBackground(green);
+  OpenForInsertion();  // empties the name box, the file staying selected
+  Form2->Button2Click(Form2);
   Form1->StringGrid1.SetRow(2);
   Form1->SetLeft(40);
   Form1->StringGrid1.DblClick();
