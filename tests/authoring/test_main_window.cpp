@@ -349,15 +349,23 @@ TEST_F(MainWindowTest, AboutNamesTheProgramOnItsFirstLine) {
   EXPECT_EQ(std::count(box.Text.begin(), box.Text.end(), '\r'), 3);
 }
 
-TEST_F(MainWindowTest, ClosingDeletesTheTemporaryFilesAndTheWorkFolder) {
+class ClosingTest : public MainWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ClosingTest, DeletesTheTemporaryFilesAndTheWorkFolder) {
   const std::string work = Form1->WorkPath;
   ASSERT_TRUE(std::filesystem::is_directory(work));
   WriteWholeFile(work + "script.txt", "0\r\n0\r\n");
   WriteWholeFile(work + "Texte4.gif", "GIF");
   Form1->TempFiles.Add(work + "Texte4.gif");
   Form1->TempFiles.Add(work + "Midi9.mid");  // never written: passed over
-  Form1->Exit1Click(&Form1->Exit1);
+  const std::string way = GetParam();
+  if (way == "ExitButton") Form1->Button6Click(&Form1->Button6);
+  if (way == "ExitMenu") Form1->Exit1.Click();
+  if (way == "CloseBox") Form1->CloseRequest();
   EXPECT_TRUE(session.Boxes.empty());
   EXPECT_FALSE(std::filesystem::exists(work));
   EXPECT_TRUE(session.App.Terminated());
 }
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, ClosingTest, ::testing::Values("ExitButton", "ExitMenu", "CloseBox"),
+                         [](const auto& info) { return std::string(info.param); });
