@@ -55,6 +55,7 @@ struct GridForm : TForm {
 
 class ControlsTest : public ::testing::Test {
 protected:
+  std::vector<int> gone;  // outlives the form, whose rows may still hold tracked objects
   TApplication app;
   GridForm& form = app.CreateForm<GridForm>();
   QTableWidget* Table() { return static_cast<QTableWidget*>(form.Grid.Widget()); }
@@ -63,7 +64,6 @@ protected:
 }  // namespace
 
 TEST_F(ControlsTest, GridRowsCarryTheirObjectsAndADeletedRowReleasesThem) {
-  std::vector<int> gone;
   for (int r = 1; r <= 3; ++r) {
     form.Grid.SetCells(0, r, "row" + std::to_string(r));
     form.Grid.SetObjects(0, r, std::make_unique<TTracked>(r, gone));
