@@ -119,7 +119,7 @@ void TForm1::BindHandlers() {
 void TForm1::FormCreate(TObject*) {
   const std::string exe = ExeName();
   AppPath = exe.substr(0, exe.rfind('/') + 1);
-  workFolder_ = std::make_unique<TPrivateFolder>("velmora-");
+  workFolder_ = std::make_unique<TPrivateFolder>(WorkFolderPrefix);
   WorkPath = workFolder_->Path();
   BackgroundFile.clear();
   EventList.Reset();

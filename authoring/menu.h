@@ -19,6 +19,9 @@ namespace authoring {
 
 class TForm1 : public TForm {
 public:
+  // Where the work folder is made, under $TMPDIR (else /tmp).
+  static constexpr const char* WorkFolderPrefix = "velmora-";
+
   TForm1();
   ~TForm1() override;
 
