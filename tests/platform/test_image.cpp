@@ -74,14 +74,17 @@ TEST(Image, UnscaledCentredOrStretchedTheSameOnTheFormAndInAGroupBox) {
     for (int x = 0; x < 6; ++x) {
       const TColor expected = c.Row1[static_cast<std::size_t>(x)];
       EXPECT_EQ(surface.Pixel(x, 1), expected ? expected : ColorToRGB(form.Color)) << x;
-      if (expected)
+      if (expected) {
         EXPECT_EQ(At(inBox, x, 1), expected) << x;
-      else
+      } else {
         EXPECT_FALSE(IsPictureColor(At(inBox, x, 1))) << x;  // the group box shows through
+      }
     }
     for (int y = 0; y < 4; ++y) {
       const TColor expected = c.Column0[static_cast<std::size_t>(y)];
-      if (expected) EXPECT_EQ(At(inBox, 0, y), expected) << y;
+      if (expected) {
+        EXPECT_EQ(At(inBox, 0, y), expected) << y;
+      }
     }
   }
 }
