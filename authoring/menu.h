@@ -66,6 +66,8 @@ public:
   void About1Click(TObject* Sender);
   void Content2Click(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
+  // The event list file (EventFile.cpp).
+  void Savescript1Click(TObject* Sender);
 
 private:
   void CreateMenu();
