@@ -2,8 +2,10 @@
 
 #include "authoring/OpenWin.h"
 #include "authoring/Pause.h"
+#include "authoring/Previews.h"
 #include "authoring/RestBack.h"
 #include "authoring/SubMenu.h"
+#include "authoring/Text.h"
 #include "authoring/menu.h"
 #include "platform/ui/Forms.h"
 
@@ -16,6 +18,8 @@ void SetUpApplication(TApplication& app) {
 
 void CreateForms(TApplication& app) {
   app.CreateForm<TForm1>();
+  app.CreateForm<TForm3>();
+  app.CreateForm<TForm7>();
   app.CreateForm<TForm10>();
   app.CreateForm<TForm4>();
   app.CreateForm<TForm6>();

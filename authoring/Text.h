@@ -1,10 +1,13 @@
 #pragma once
-// The text event: the placement of one text, kept with its row beside the text picture.
+// The text event: the text dialog, and the placement of one text, kept with its row
+// beside the text picture.
 #include <cstdint>
 #include <memory>
 
 #include "platform/core/Classes.h"
 #include "platform/core/Graphics.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace authoring {
@@ -19,5 +22,19 @@ public:
   std::int32_t X = 0;
   std::int32_t Y = 0;
 };
+
+// The text dialog: the message, its font, alignment and shadow, and the event's
+// transition and timing. Its OK writes the row and goes on to the placement window.
+class TForm3 : public TForm {
+public:
+  TForm3();
+  ~TForm3() override;
+
+  TGroupBox GroupBox1;
+  TCheckBox CheckBox1;  // "Add &Shadow"
+  TImage ImageTexte;    // hidden: the scratch bitmap of every capture
+};
+
+extern TForm3* Form3;
 
 }  // namespace authoring
