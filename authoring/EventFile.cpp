@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <string_view>
 
+#include "authoring/Previews.h"
 #include "authoring/menu.h"
+#include "gif/GifUnit.h"
 #include "platform/core/AtomicWrite.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/PictureLimits.h"
 #include "platform/core/TextFile.h"
 
 namespace authoring {
@@ -166,6 +170,74 @@ TEventRecord ReadTextRecord(TTextFile& file) {
   return record;
 }
 
+// The main window takes no input while a file is opened: the GIF decoder lets the window
+// system run, and nothing may start inside a list that is half read.
+class TInputSuspended {
+public:
+  explicit TInputSuspended(TForm& form) : form_(form) { form_.SetEnabled(false); }
+  ~TInputSuspended() { form_.SetEnabled(true); }
+  TInputSuspended(const TInputSuspended&) = delete;
+  TInputSuspended& operator=(const TInputSuspended&) = delete;
+
+private:
+  TForm& form_;
+};
+
+// The placement window is on the screen only while one text picture is made again.
+class TShownForAMoment {
+public:
+  explicit TShownForAMoment(TForm& form) : form_(form) {}
+  ~TShownForAMoment() { form_.Hide(); }
+  TShownForAMoment(const TShownForAMoment&) = delete;
+  TShownForAMoment& operator=(const TShownForAMoment&) = delete;
+
+private:
+  TForm& form_;
+};
+
+// Whether the capture can take the text where the record puts it: no placement makes a
+// box larger than any picture, or one that lies wholly outside its background.
+bool WithinReach(const TLabel& label, const TImage& background, const TDataTexte& placement) {
+  const std::int64_t boxWidth = std::int64_t{label.Width()} + 2;  // the capture's two extra columns
+  const std::int64_t boxHeight = label.Height();
+  if (!PictureSizeFits(boxWidth, boxHeight)) return false;
+  const std::int64_t left = placement.X, top = placement.Y;
+  return left < background.Width() && top < background.Height() && left + boxWidth > 0 && top + boxHeight > 0;
+}
+
+// The text picture of a record at row, made as the placement window captured it: the
+// record's text over the background in force above the row. Null when that background
+// does not exist (the message says so).
+std::unique_ptr<TGifFile> RebuildTextPicture(TForm1& main, int row, const TEventRecord& record) {
+  const TEventList& list = main.EventList;
+  // Row 0 when there is none: the name looked up is then the title "Data".
+  main.BackgroundFile = list.Cell(TColumn::Data, list.BackgroundAbove(row));
+  if (!FileExists(main.BackgroundFile)) {
+    InformationBox("The picture '" + main.BackgroundFile + "' has not been found.");
+    return nullptr;
+  }
+  const TShownForAMoment shown(*Form7);
+  Form7->LoadBackground(main.BackgroundFile);
+  const TDataTexte& placement = *record.Placement;
+  TLabel& label = Form7->Label1;
+  label.SetFont(*placement.Font);
+  label.SetCaption("");
+  label.SetAlignment(placement.Alignment);
+  label.SetCaption(record.Cells.Data);
+  if (!WithinReach(label, Form7->Image1, placement)) {
+    label.SetCaption("");
+    throw InvalidNumericInput();
+  }
+  label.SetVisible(true);
+  label.SetLeft(placement.X);
+  label.SetTop(placement.Y);
+  Form7->Repaint();
+  if (placement.Shadow) Form7->DessineOmbre();
+  std::unique_ptr<TGifFile> picture = Form7->CaptureTextPicture();
+  main.TempFiles.Add(main.WorkPath + "Texte" + std::to_string(row) + ".gif");
+  return picture;
+}
+
 }  // namespace
 
 std::string EventFileText(const TEventList& list) {
@@ -195,6 +267,29 @@ TEventRecord ReadEventRecord(TTextFile& file) {
 void TForm1::Savescript1Click(TObject*) {
   if (!SaveDialog2.Execute()) return;
   WriteFileAtomically(SaveDialog2.FileName, EventFileText(EventList));
+}
+
+void TForm1::Openscript1Click(TObject*) {
+  if (!OpenDialog1.Execute()) return;
+  // Read whole before the list is touched: a file that cannot be read changes nothing.
+  TTextFile file = TTextFile::Open(OpenDialog1.FileName);
+  const TInputSuspended suspended(*this);
+  EventList.SetRowCount(1);
+  EventList.SetRowCount(2);
+  // Each record is written into the empty last row only once it is whole, so that a
+  // reading that ends early leaves the records before and one empty last row.
+  for (int row = 1; !file.Eof(); ++row) {
+    TEventRecord record = ReadEventRecord(file);
+    std::unique_ptr<TGifFile> picture;
+    if (record.Placement) {
+      picture = RebuildTextPicture(*this, row, record);
+      if (!picture) return;
+    }
+    EventList.SetRow(row, record.Cells);
+    EventList.SetObject(TColumn::Kind, row, std::move(record.Placement));
+    EventList.SetObject(TColumn::Data, row, std::move(picture));
+    EventList.SetRowCount(row + 2);
+  }
 }
 
 }  // namespace authoring

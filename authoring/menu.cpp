@@ -106,6 +106,7 @@ void TForm1::BindHandlers() {
   Button2.OnClick = [this](TObject* s) { Button2Click(s); };
   Button4.OnClick = [this](TObject* s) { Button4Click(s); };
   Button6.OnClick = [this](TObject* s) { Button6Click(s); };
+  Openscript1.OnClick = [this](TObject* s) { Openscript1Click(s); };
   Savescript1.OnClick = [this](TObject* s) { Savescript1Click(s); };
   Clear1.OnClick = [this](TObject* s) { Clear1Click(s); };
   Exit1.OnClick = [this](TObject* s) { Exit1Click(s); };

@@ -68,6 +68,7 @@ public:
   void FormClose(TObject* Sender, TCloseAction& Action);
   // The event list file (EventFile.cpp).
   void Savescript1Click(TObject* Sender);
+  void Openscript1Click(TObject* Sender);
 
 private:
   void CreateMenu();
