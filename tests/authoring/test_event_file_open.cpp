@@ -91,19 +91,24 @@ protected:
 
   // Opens path as the menu entry does: an error that escapes is shown in the error box.
   void Open(const std::string& path) {
-    session.FileAnswers = {path};
+    program->FileAnswers = {path};
     RunHandler([] { Form1->Openscript1.Click(); });
   }
 
   std::vector<std::string> ErrorBoxes() const {
     std::vector<std::string> texts;
-    for (const TMessageBox& box : session.Boxes)
+    for (const TMessageBox& box : program->Boxes)
       if (box.Type == TMsgDlgType::mtError) texts.push_back(box.Text);
     return texts;
   }
 
   TPrivateFolder folder{"open-test-"};
-  TAuthoringSession session;
+  // The program as it runs now; a restart closes it and starts a fresh one.
+  std::unique_ptr<TAuthoringSession> program = std::make_unique<TAuthoringSession>();
+  void RestartProgram() {
+    program.reset();
+    program = std::make_unique<TAuthoringSession>();
+  }
   std::string background;
   std::string bitmap;
 };
@@ -118,11 +123,11 @@ TEST_F(OpenTest, RecordsBecomeTheRowsInFileOrder) {
                                      {"Clear Text", "", "1"},
                                      {"Sound effect", "/s/b.wav"},
                                      {"Open window", "Zoom", "1"}}))));
-  ASSERT_EQ(session.FileRequests.size(), 1u);
-  EXPECT_EQ(session.FileRequests[0].Kind, TFileDialogKind::Open);
-  EXPECT_EQ(session.FileRequests[0].Filter, "WEV script (*.wev)|*.wev");
-  EXPECT_EQ(session.FileRequests[0].DefaultExt, "wev");
-  EXPECT_TRUE(session.Boxes.empty());
+  ASSERT_EQ(program->FileRequests.size(), 1u);
+  EXPECT_EQ(program->FileRequests[0].Kind, TFileDialogKind::Open);
+  EXPECT_EQ(program->FileRequests[0].Filter, "WEV script (*.wev)|*.wev");
+  EXPECT_EQ(program->FileRequests[0].DefaultExt, "wev");
+  EXPECT_TRUE(program->Boxes.empty());
   const std::vector<TEventCells> expected = {
       {"Effects Type", "Data", "Transition", "Timing"},
       {"Pause", "None", "None", "4"},  // no "Open window" row but the file's own
@@ -140,9 +145,9 @@ TEST_F(OpenTest, RecordsBecomeTheRowsInFileOrder) {
   EXPECT_EQ(Form1->TempFiles.IndexOf(Form1->WorkPath + "Texte4.gif"), Form1->TempFiles.Count() - 1);
 
   // The dialog starts with the name last chosen; Cancel leaves the list as it is.
-  session.FileAnswers = {""};
+  program->FileAnswers = {""};
   Form1->Openscript1.Click();
-  EXPECT_EQ(session.FileRequests[1].FileName, folder.Path() + "card.wev");
+  EXPECT_EQ(program->FileRequests[1].FileName, folder.Path() + "card.wev");
   EXPECT_EQ(List().Row(4), expected[4]);
   ASSERT_NE(List().Object(TColumn::Data, 4), nullptr);
 }
@@ -198,7 +203,7 @@ TEST_F(OpenTest, ReadingThatEndsEarlyKeepsTheRecordsBefore) {
        "*", ""},
   };
   for (const Case& c : cases) {
-    session.Boxes.clear();
+    program->Boxes.clear();
     const std::vector<std::string> before =
         Join({{"Background", background, "Zoom", "1"}, TextRecord("Kept", 3, 4, 9, "1"), {"Pause", "2"}});
     Open(Write("fail.wev", Lines(Join({before, c.failing, {"Pause", "9"}}))));
@@ -214,26 +219,26 @@ TEST_F(OpenTest, ReadingThatEndsEarlyKeepsTheRecordsBefore) {
     else
       EXPECT_EQ(errors, c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error}) << c.name;
     if (!c.message.empty()) {
-      ASSERT_EQ(session.Boxes.size(), 1u) << c.name;
-      EXPECT_EQ(session.Boxes[0].Type, TMsgDlgType::mtInformation);
-      EXPECT_EQ(session.Boxes[0].Caption, "Information");
-      EXPECT_EQ(session.Boxes[0].Text, c.message);
+      ASSERT_EQ(program->Boxes.size(), 1u) << c.name;
+      EXPECT_EQ(program->Boxes[0].Type, TMsgDlgType::mtInformation);
+      EXPECT_EQ(program->Boxes[0].Caption, "Information");
+      EXPECT_EQ(program->Boxes[0].Text, c.message);
     }
   }
 }
 
 TEST_F(OpenTest, TextBeforeAnyBackgroundLooksForThePictureData) {
   Open(Write("early.wev", Lines(Join({{"Pause", "1"}, TextRecord("Hi", 0, 0, 10, "0")}))));
-  ASSERT_EQ(session.BoxTexts(), std::vector<std::string>{"The picture 'Data' has not been found."});
+  ASSERT_EQ(program->BoxTexts(), std::vector<std::string>{"The picture 'Data' has not been found."});
   EXPECT_EQ(Form1->BackgroundFile, "Data");
   EXPECT_EQ(List().RowCount(), 3);
   ExpectConsistent("text first");
 
   // A background whose data is "Previous" is passed over by the search too.
-  session.Boxes.clear();
+  program->Boxes.clear();
   Open(Write("previous.wev",
              Lines(Join({{"Background", "Previous", "Zoom", "1"}, TextRecord("Hi", 0, 0, 10, "0")}))));
-  EXPECT_EQ(session.BoxTexts(), std::vector<std::string>{"The picture 'Data' has not been found."});
+  EXPECT_EQ(program->BoxTexts(), std::vector<std::string>{"The picture 'Data' has not been found."});
   EXPECT_EQ(List().RowCount(), 3);
 }
 
@@ -241,11 +246,111 @@ TEST_F(OpenTest, MainWindowTakesNoInputWhileTheFileIsRead) {
   std::vector<bool> enabledAtBox;
   SetMessageBoxHandler([&](const TMessageBox& box) {
     enabledAtBox.push_back(Form1->Enabled());
-    session.Boxes.push_back(box);
+    program->Boxes.push_back(box);
     return 0;
   });
   Open(Write("early.wev", Lines(TextRecord("Hi", 0, 0, 10, "0"))));
   Open(Write("bad.wev", Lines({"Text", "", "", "", "x"})));
   EXPECT_EQ(enabledAtBox, (std::vector<bool>{false, true}));  // the error box comes once the reading ended
   EXPECT_TRUE(Form1->Enabled());
+}
+
+namespace {
+
+struct TPlacedText {
+  int Row;
+  std::string Message;
+  TFont Font;
+  TAlignment Alignment;
+  bool Shadow;
+  int X, Y;
+};
+
+TFont Font(const std::string& name, int size, TColor colour, TFontStyles style) {
+  TFont font;
+  font.Name = name;
+  font.Size = size;
+  font.Color = colour;
+  font.Style = style;
+  return font;
+}
+
+// A text placed as the placement window places it: the label over the background, moved
+// by the pointer to (X, Y), fixed by a click that captures it into its row.
+void Place(const TPlacedText& text, const std::string& background) {
+  List().EditRow = text.Row;
+  List().EditMode = true;
+  authoring::Form3->CheckBox1.SetChecked(text.Shadow);
+  TLabel& label = Form7->Label1;
+  label.SetFont(text.Font);
+  label.SetAlignment(text.Alignment);
+  label.SetCaption("");
+  label.SetCaption(text.Message);
+  label.SetVisible(true);
+  Form1->SetEnabled(false);
+  Form7->LoadBackground(background);
+  Form7->Placing = true;
+  Form7->Image1MouseMove(nullptr, {}, text.X, text.Y);
+  Form7->Image1MouseDown(nullptr, TMouseButton::mbLeft, {}, text.X, text.Y);
+}
+
+std::string GifFileBytes(const TObject* object, const std::string& path) {
+  const_cast<TGifFile&>(dynamic_cast<const TGifFile&>(*object)).SaveToFile(path);
+  return ReadWholeFile(path);
+}
+
+}  // namespace
+
+TEST_F(OpenTest, SaveThenOpenGivesTheSameListAndTheSameTextPictures) {
+  const std::vector<TEventCells> rows = {
+      {"Open window", "None", "Slide right", "3"},
+      {"Background", background, "Blinds", "2"},
+      {"Text", "Happy\rBirthday\r", "Slide Up", "2"},
+      {"Text", "", "Mosaic", "1"},
+      {"Background", bitmap, "Scroll Left ", "4"},
+      {"Text", "ab\rline two\r", "Slide Left ", "5"},
+      {"Restore Background", "", "", "6"},
+      {"Pause", "None", "None", "7"},
+      {"Music", "/m/a.mid", "None", "None"},
+      {"Sound effect", "/s/b.wav", "None", "None"}};
+  // The first text is cut at the picture's right and bottom edges.
+  const std::vector<TPlacedText> texts = {
+      {3, "Happy\rBirthday\r", Font("Arial", 12, clRed, {.Bold = true}), TAlignment::taCenter, true, 10, 20},
+      {4, "", Font("MS Sans Serif", 8, clWindowText, {}), TAlignment::taLeftJustify, false, 0, 0},
+      {6, "ab\rline two\r", Font("Arial", 9, clBlack, {.Italic = true, .Underline = true}),
+       TAlignment::taRightJustify, true, 4, 10}};
+  List().SetRowCount(1);
+  List().SetRowCount(static_cast<int>(rows.size()) + 2);
+  for (std::size_t i = 0; i < rows.size(); ++i) List().SetRow(static_cast<int>(i) + 1, rows[i]);
+  for (const TPlacedText& text : texts) Place(text, text.Row < 5 ? background : bitmap);
+  std::vector<std::string> placedPictures;
+  for (const TPlacedText& text : texts)
+    placedPictures.push_back(GifFileBytes(List().Object(TColumn::Data, text.Row), folder.Path() + "placed.gif"));
+  program->FileAnswers = {folder.Path() + "card.wev"};
+  Form1->Savescript1.Click();
+
+  RestartProgram();
+  program->FileAnswers = {folder.Path() + "card.wev"};
+  Form1->Openscript1.Click();
+  EXPECT_TRUE(program->Boxes.empty());
+  ASSERT_EQ(List().RowCount(), static_cast<int>(rows.size()) + 2);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    TEventCells expected = rows[i];
+    if (expected.Kind == "Text" && expected.Data.empty()) expected.Data = "\r";  // an empty message comes back as one CR
+    EXPECT_EQ(List().Row(static_cast<int>(i) + 1), expected) << i + 1;
+  }
+  ExpectConsistent("round trip");
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const TPlacedText& text = texts[i];
+    const auto* placement = dynamic_cast<const TDataTexte*>(List().Object(TColumn::Kind, text.Row));
+    ASSERT_NE(placement, nullptr);
+    EXPECT_EQ(placement->X, text.X);
+    EXPECT_EQ(placement->Y, text.Y);
+    EXPECT_EQ(*placement->Font, text.Font);
+    EXPECT_EQ(placement->Alignment, text.Alignment);
+    EXPECT_EQ(placement->Shadow, text.Shadow);
+    EXPECT_EQ(GifFileBytes(List().Object(TColumn::Data, text.Row), folder.Path() + "rebuilt.gif"), placedPictures[i])
+        << "row " << text.Row;
+  }
+  EXPECT_EQ(Form1->BackgroundFile, bitmap);
 }
