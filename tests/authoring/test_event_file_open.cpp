@@ -354,3 +354,103 @@ TEST_F(OpenTest, SaveThenOpenGivesTheSameListAndTheSameTextPictures) {
   }
   EXPECT_EQ(Form1->BackgroundFile, bitmap);
 }
+
+namespace {
+
+// Lines that the records hold, and lines that break them.
+std::vector<std::string> FuzzVocabulary(const std::vector<std::string>& paths) {
+  std::vector<std::string> words = {"Open window", "Pause", "Music", "Sound effect", "Background", "Clear Text", "Text",
+                                    "Text", "Text", "Restore Background", "text", "Previous", "Data", "", "", "|",
+                                    "Hi|there", "Zoom", "Slide Up", "Scroll Left ", "0", "1", "2", "8", "12", "-3",
+                                    "1638", "1639", "40", "-40", "99999999999", "$7FFFFFFF", "$1F", "-2147483648",
+                                    "2147483647", "1 ", " 1", "true", "Left", "Right", "Center", "Arial", "\n", "a\nb",
+                                    std::string(300, '9'), std::string("\0", 1)};
+  words.insert(words.end(), paths.begin(), paths.end());
+  return words;
+}
+
+std::string RandomLine(std::mt19937& random) {
+  const char alphabet[] = "\r\n|$-+0123456789 abcTx\t\x01\x7f\xe9";
+  std::string line(std::uniform_int_distribution<int>(0, 20)(random), ' ');
+  for (char& c : line) c = alphabet[std::uniform_int_distribution<std::size_t>(0, sizeof alphabet - 2)(random)];
+  return line;
+}
+
+// Records of every kind, each line of them kept, swapped for a line of the vocabulary or
+// for random bytes, with random line ends.
+std::string RandomFile(std::mt19937& random, const std::vector<std::string>& vocabulary,
+                       const std::vector<std::string>& paths) {
+  const auto pick = [&](const auto& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+  };
+  const auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
+  const std::vector<std::vector<std::string>> records = {
+      {"Open window", "Zoom", "1"}, {"Pause", "3"}, {"Music", "/m/a.mid"}, {"Sound effect", "/s/b.wav"},
+      {"Clear Text", "", "2"},      {"Background", "", "Zoom", "1"},       TextRecord("Hi|there", 3, 4, 12, "1"),
+      TextRecord("", 30, 2, 40, "0")};
+  const char* const ends[] = {"\r\n", "\r\n", "\r\n", "\r\n", "\r", "\n", ""};
+  std::string bytes;
+  const int count = std::uniform_int_distribution<int>(0, 12)(random);
+  for (int i = 0; i < count; ++i) {
+    std::vector<std::string> record = pick(records);
+    if (record[0] == "Background") record[1] = pick(paths);
+    for (std::string& line : record) {
+      if (chance(10)) line = pick(vocabulary);
+      if (chance(3)) line = RandomLine(random);
+      bytes += line;
+      bytes += chance(95) ? "\r\n" : ends[std::uniform_int_distribution<std::size_t>(0, std::size(ends) - 1)(random)];
+    }
+  }
+  return bytes;
+}
+
+std::string Truncated(std::mt19937& random, const std::string& bytes) {
+  return bytes.substr(0, std::uniform_int_distribution<std::size_t>(0, bytes.size())(random));
+}
+
+// A few bytes replaced, dropped or doubled.
+std::string Damaged(std::mt19937& random, std::string bytes) {
+  const int edits = std::uniform_int_distribution<int>(1, 4)(random);
+  for (int i = 0; i < edits && !bytes.empty(); ++i) {
+    const std::size_t at = std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random);
+    switch (std::uniform_int_distribution<int>(0, 2)(random)) {
+      case 0: bytes[at] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random)); break;
+      case 1: bytes.erase(at, 1); break;
+      case 2: bytes.insert(at, 1, bytes[at]); break;
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(OpenTest, MalformedFilesNeverBreakTheList) {
+  const std::string broken = Write("broken.gif", "GIF89a\x10\x00\x10\x00\x80");
+  const std::string missing = folder.Path() + "missing.gif";
+  const std::vector<std::string> paths = {background, background, bitmap, broken, missing, "Previous"};
+  const std::vector<std::string> vocabulary = FuzzVocabulary(paths);
+  const std::string valid = Lines(Join({{"Open window", "Zoom", "1"},
+                                        {"Background", background, "Blinds", "2"},
+                                        TextRecord("Happy|Birthday", 10, 20, 12, "1"),
+                                        {"Pause", "3"},
+                                        {"Background", bitmap, "Zoom", "1"},
+                                        TextRecord("", 0, 0, 8, "0"),
+                                        {"Clear Text", "", "4"},
+                                        {"Music", "/m/a.mid"},
+                                        TextRecord("x", kWidth - 1, kHeight - 1, 30, "1")}));
+  std::mt19937 random(20261221);
+  for (int run = 0; run < 600; ++run) {
+    std::string bytes;
+    switch (run % 3) {
+      case 0: bytes = RandomFile(random, vocabulary, paths); break;
+      case 1: bytes = Truncated(random, valid); break;
+      case 2: bytes = Damaged(random, valid); break;
+    }
+    Open(Write("fuzz.wev", bytes));
+    ExpectConsistent("run " + std::to_string(run));
+    if (HasFailure()) {
+      ADD_FAILURE() << "run " << run << " opened:\n" << ::testing::PrintToString(bytes);
+      break;
+    }
+  }
+}
