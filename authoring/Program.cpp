@@ -5,6 +5,7 @@
 #include "authoring/RestBack.h"
 #include "authoring/SubMenu.h"
 #include "authoring/menu.h"
+#include "authoring/progr.h"
 #include "platform/ui/Forms.h"
 
 namespace authoring {
@@ -16,6 +17,7 @@ void SetUpApplication(TApplication& app) {
 
 void CreateForms(TApplication& app) {
   app.CreateForm<TForm1>();
+  app.CreateForm<TForm9>();
   app.CreateForm<TForm10>();
   app.CreateForm<TForm4>();
   app.CreateForm<TForm6>();
