@@ -1,7 +1,6 @@
+#include <filesystem>
 #include <string>
 #include <vector>
-
-#include <filesystem>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
