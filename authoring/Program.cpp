@@ -7,6 +7,7 @@
 #include "authoring/SubMenu.h"
 #include "authoring/Text.h"
 #include "authoring/menu.h"
+#include "authoring/progr.h"
 #include "platform/ui/Forms.h"
 
 namespace authoring {
@@ -20,6 +21,7 @@ void CreateForms(TApplication& app) {
   app.CreateForm<TForm1>();
   app.CreateForm<TForm3>();
   app.CreateForm<TForm7>();
+  app.CreateForm<TForm9>();
   app.CreateForm<TForm10>();
   app.CreateForm<TForm4>();
   app.CreateForm<TForm6>();

@@ -104,6 +104,7 @@ void TForm1::BindHandlers() {
   StringGrid1.OnDblClick = [this](TObject* s) { StringGrid1DblClick(s); };
   Button1.OnClick = [this](TObject* s) { Button1Click(s); };
   Button2.OnClick = [this](TObject* s) { Button2Click(s); };
+  Button3.OnClick = [this](TObject* s) { Button3Click(s); };
   Button4.OnClick = [this](TObject* s) { Button4Click(s); };
   Button6.OnClick = [this](TObject* s) { Button6Click(s); };
   Openscript1.OnClick = [this](TObject* s) { Openscript1Click(s); };

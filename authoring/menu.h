@@ -58,6 +58,7 @@ public:
   void StringGrid1DblClick(TObject* Sender);
   void Button1Click(TObject* Sender);
   void Button2Click(TObject* Sender);
+  void Button3Click(TObject* Sender);  // Build Card (BuildCard.cpp)
   void Button4Click(TObject* Sender);
   void Clear1Click(TObject* Sender);
   void EffaceTout();
