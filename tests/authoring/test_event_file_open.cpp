@@ -17,6 +17,7 @@
 #include "platform/core/FileUtils.h"
 #include "support/AuthoringSession.h"
 #include "support/GifFiles.h"
+#include "support/PlacedText.h"
 #include "support/TextFixtures.h"
 
 using authoring::Form1;
@@ -257,45 +258,8 @@ TEST_F(OpenTest, MainWindowTakesNoInputWhileTheFileIsRead) {
 
 namespace {
 
-struct TPlacedText {
-  int Row;
-  std::string Message;
-  TFont Font;
-  TAlignment Alignment;
-  bool Shadow;
-  int X, Y;
-};
-
-TFont Font(const std::string& name, int size, TColor colour, TFontStyles style) {
-  TFont font;
-  font.Name = name;
-  font.Size = size;
-  font.Color = colour;
-  font.Style = style;
-  return font;
-}
-
-// A text placed as the placement window places it: the label over the background, moved
-// by the pointer to (X, Y), fixed by a click that captures it into its row.
-void Place(const TPlacedText& text, const std::string& background) {
-  List().EditRow = text.Row;
-  List().EditMode = true;
-  authoring::Form3->CheckBox1.SetChecked(text.Shadow);
-  TLabel& label = Form7->Label1;
-  label.SetFont(text.Font);
-  label.SetAlignment(text.Alignment);
-  label.SetCaption("");
-  label.SetCaption(text.Message);
-  label.SetVisible(true);
-  Form1->SetEnabled(false);
-  Form7->LoadBackground(background);
-  Form7->Placing = true;
-  Form7->Image1MouseMove(nullptr, {}, text.X, text.Y);
-  Form7->Image1MouseDown(nullptr, TMouseButton::mbLeft, {}, text.X, text.Y);
-}
-
-std::string GifFileBytes(const TObject* object, const std::string& path) {
-  const_cast<TGifFile&>(dynamic_cast<const TGifFile&>(*object)).SaveToFile(path);
+std::string GifFileBytes(TObject* object, const std::string& path) {
+  dynamic_cast<TGifFile&>(*object).SaveToFile(path);
   return ReadWholeFile(path);
 }
 
@@ -315,14 +279,14 @@ TEST_F(OpenTest, SaveThenOpenGivesTheSameListAndTheSameTextPictures) {
       {"Sound effect", "/s/b.wav", "None", "None"}};
   // The first text is cut at the picture's right and bottom edges.
   const std::vector<TPlacedText> texts = {
-      {3, "Happy\rBirthday\r", Font("Arial", 12, clRed, {.Bold = true}), TAlignment::taCenter, true, 10, 20},
-      {4, "", Font("MS Sans Serif", 8, clWindowText, {}), TAlignment::taLeftJustify, false, 0, 0},
-      {6, "ab\rline two\r", Font("Arial", 9, clBlack, {.Italic = true, .Underline = true}),
+      {3, "Happy\rBirthday\r", MakeFont("Arial", 12, clRed, {.Bold = true}), TAlignment::taCenter, true, 10, 20},
+      {4, "", MakeFont("MS Sans Serif", 8, clWindowText, {}), TAlignment::taLeftJustify, false, 0, 0},
+      {6, "ab\rline two\r", MakeFont("Arial", 9, clBlack, {.Italic = true, .Underline = true}),
        TAlignment::taRightJustify, true, 4, 10}};
   List().SetRowCount(1);
   List().SetRowCount(static_cast<int>(rows.size()) + 2);
   for (std::size_t i = 0; i < rows.size(); ++i) List().SetRow(static_cast<int>(i) + 1, rows[i]);
-  for (const TPlacedText& text : texts) Place(text, text.Row < 5 ? background : bitmap);
+  for (const TPlacedText& text : texts) PlaceText(text, text.Row < 5 ? background : bitmap);
   std::vector<std::string> placedPictures;
   for (const TPlacedText& text : texts)
     placedPictures.push_back(GifFileBytes(List().Object(TColumn::Data, text.Row), folder.Path() + "placed.gif"));
