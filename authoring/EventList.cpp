@@ -59,6 +59,15 @@ void TEventList::PlaceRow(const TEventCells& cells) {
   }
 }
 
+void TEventList::TakeBackRow(const TEventCells& before) {
+  if (EditMode) {
+    SetRow(EditRow, before);
+    return;
+  }
+  grid_.DeleteRow(EditRow);
+  grid_.SetRow(EditRow);
+}
+
 void TEventList::DeleteRow(int row) { grid_.DeleteRow(row); }
 
 void TEventList::Clear() {

@@ -63,6 +63,10 @@ public:
   // down first; then the grid grows a new empty last row, and the selection moves down
   // with it, when the last row is no longer empty.
   void PlaceRow(const TEventCells& cells);
+  // Takes back what PlaceRow wrote at EditRow: an inserted row goes again with the
+  // selection back on EditRow; an edited row gets back the cells it had (its objects
+  // stayed).
+  void TakeBackRow(const TEventCells& before);
   // Removes a row with its objects; the current row keeps its number.
   void DeleteRow(int row);
   // Removes every event below "Open window": row 2 goes while there are more than three

@@ -2,6 +2,7 @@
 
 #include "authoring/Pause.h"
 #include "authoring/RestBack.h"
+#include "authoring/Text.h"
 #include "authoring/menu.h"
 
 namespace authoring {
@@ -39,6 +40,7 @@ TForm10::TForm10()
   }
   Button6.SetCancel(true);  // the window has no close box: a close request is Cancel
   ActiveControl = &Button6;
+  Button2.OnClick = [this](TObject* s) { Button2Click(s); };
   Button5.OnClick = [this](TObject* s) { Button5Click(s); };
   Button7.OnClick = [this](TObject* s) { Button7Click(s); };
   Button6.OnClick = [this](TObject* s) { Button6Click(s); };
@@ -58,6 +60,9 @@ void TForm10::InsertWith(TForm& dialog, TEdit* nameBox) {
   dialog.Show();
   Hide();
 }
+
+// The text dialog keeps the message it showed last.
+void TForm10::Button2Click(TObject*) { InsertWith(*Form3, nullptr); }
 
 void TForm10::Button5Click(TObject*) { InsertWith(*Form4, nullptr); }
 

@@ -20,6 +20,7 @@ public:
   TButton Button7;  // "&Restore Background"
   TButton Button6;  // "&Cancel"
 
+  void Button2Click(TObject* Sender);
   void Button5Click(TObject* Sender);
   void Button7Click(TObject* Sender);
   void Button6Click(TObject* Sender);

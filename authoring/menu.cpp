@@ -5,6 +5,7 @@
 #include "authoring/Pause.h"
 #include "authoring/RestBack.h"
 #include "authoring/SubMenu.h"
+#include "authoring/Text.h"
 #include "authoring/Transitions.h"
 
 namespace authoring {
@@ -25,6 +26,27 @@ namespace {
 // The first item equal to name without regard to case; none when no item is.
 void SelectTransition(TComboBox& list, const std::string& name) {
   list.SetItemIndex(TransitionNumber(list.Items(), name, TCountFrom::Zero));
+}
+
+// The text dialog filled from a "Text" row: the memo emptied, the transition and timing,
+// the memo's font and alignment and the shadow box from the row's placement, then the
+// message cut after each CR, one memo line a piece.
+void FillTextDialog(const TEventList& list, int row) {
+  TForm3& dialog = *Form3;
+  dialog.Memo1.ClearLines();
+  SelectTransition(dialog.ComboBox1, list.Cell(TColumn::Transition, row));
+  dialog.SpinEdit1.SetText(list.Cell(TColumn::Timing, row));
+  if (const auto* placement = dynamic_cast<const TDataTexte*>(list.Object(TColumn::Kind, row))) {
+    dialog.Memo1.SetFont(*placement->Font);
+    dialog.Memo1.SetAlignment(placement->Alignment);
+    dialog.CheckBox1.SetChecked(placement->Shadow);
+  }
+  const std::string& message = list.Cell(TColumn::Data, row);
+  std::size_t start = 0;
+  for (std::size_t end; (end = message.find('\r', start)) != std::string::npos; start = end + 1)
+    dialog.Memo1.AddLine(message.substr(start, end - start));
+  // A message read from a file may lack its last CR; its last line is kept all the same.
+  if (start < message.size()) dialog.Memo1.AddLine(message.substr(start));
 }
 
 }  // namespace
@@ -161,6 +183,8 @@ void TForm1::StringGrid1DblClick(TObject*) {
       SelectTransition(Form12->ComboBox1, transition);
       Form12->SpinEdit1.SetText(timing);
     });
+  } else if (kind == Kind::Text) {
+    EditRowIn(*Form3, [&] { FillTextDialog(EventList, row); });
   } else if (kind == Kind::Pause) {
     EditRowIn(*Form4, [&] { Form4->SpinEdit1.SetText(timing); });
   }
