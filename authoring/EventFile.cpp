@@ -98,8 +98,8 @@ void PutPlacement(std::string& out, const TDataTexte& placement) {
 }
 
 void PutTextRecord(std::string& out, const TEventCells& cells, const TObject* object) {
-  // A row whose text was never placed (its background failed to load) has no placement:
-  // it is stored with the default one, so that the record still reads back whole.
+  // Every placed text has its placement; a row without one is still stored whole, with
+  // the default placement, so that the file reads back.
   static const TDataTexte unplaced;
   const auto* placement = dynamic_cast<const TDataTexte*>(object);
   PutLine(out, TextKeyword);
@@ -174,13 +174,14 @@ TEventRecord ReadTextRecord(TTextFile& file) {
 // system run, and nothing may start inside a list that is half read.
 class TInputSuspended {
 public:
-  explicit TInputSuspended(TForm& form) : form_(form) { form_.SetEnabled(false); }
-  ~TInputSuspended() { form_.SetEnabled(true); }
+  explicit TInputSuspended(TForm& form) : form_(form), wasEnabled_(form.Enabled()) { form_.SetEnabled(false); }
+  ~TInputSuspended() { form_.SetEnabled(wasEnabled_); }
   TInputSuspended(const TInputSuspended&) = delete;
   TInputSuspended& operator=(const TInputSuspended&) = delete;
 
 private:
   TForm& form_;
+  bool wasEnabled_;
 };
 
 // The placement window is on the screen only while one text picture is made again.
