@@ -21,6 +21,7 @@ public:
   TButton Button6;  // "&Cancel"
 
   void Button1Click(TObject* Sender);
+  void Button2Click(TObject* Sender);
   void Button3Click(TObject* Sender);
   void Button4Click(TObject* Sender);
   void Button5Click(TObject* Sender);

@@ -101,7 +101,8 @@ public:
   // What the window manager's close box asks: nothing while the window is disabled, its
   // Cancel button when it has no close box, else Close.
   void CloseRequest();
-  // Renders every control into the surface now and shows the result.
+  // Renders every control into the surface now and shows the result, also when the
+  // window has just been shown and the window system has not mapped it yet.
   void Repaint();
 
   // The client area's widget: it shows the surface and holds the windowed controls.
@@ -123,6 +124,7 @@ private:
   void ApplyWindowFlags();
   void SetClientSize(int width, int height);
   int MenuHeight() const;
+  void WaitUntilMapped();
   bool HasCloseBox() const;
   bool FixedSize() const;
   TControl* ControlAt(int x, int y) const;
@@ -134,6 +136,7 @@ private:
   bool controlsInvalid_ = true;
   bool rendering_ = false;
   bool positioned_ = false;
+  bool mappingPending_ = false;  // shown, and not yet repainted since
   TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
   TBorderIcons borderIcons_;
   TFormStyle formStyle_ = TFormStyle::fsNormal;
