@@ -1,9 +1,6 @@
 #include "authoring/CardWriter.h"
 
-#include <cerrno>
 #include <climits>
-
-#include <sys/stat.h>
 
 #include "platform/core/SysUtils.h"
 
@@ -80,13 +77,18 @@ std::string CardIndexText(const std::vector<TListedFile>& files) {
   return text + CrLf(EndMarkerLine);
 }
 
-TCardExecutableWriter::TCardExecutableWriter(const std::string& path) : path_(path), file_(path) {}
+const char* MarkerIn(const std::string& bytes) {
+  // What the player searches: the whole start marker, and the end marker without its "s".
+  static const char* const markers[] = {StartMarkerLine, "Fin texte"};
+  for (const char* marker : markers)
+    if (bytes.find(marker) != std::string::npos) return marker;
+  return nullptr;
+}
+
+TCardExecutableWriter::TCardExecutableWriter(const std::string& path) : file_(path) {}
 
 void TCardExecutableWriter::AppendFile(const std::string& path) { AppendBytes(ReadWholeFile(path)); }
 
 void TCardExecutableWriter::AppendBytes(const std::string& bytes) { file_.Write(bytes.data(), bytes.size()); }
 
-void TCardExecutableWriter::Close() {
-  file_.Close();
-  if (::chmod(path_.c_str(), 0755) != 0) throw EInOutError::FromErrno(errno);
-}
+void TCardExecutableWriter::Close() { file_.Commit(0755); }

@@ -53,8 +53,14 @@ extern const char* const EndMarkerLine;    // "Fin textes"
 // order, then the end marker; every line ends in CR LF.
 std::string CardIndexText(const std::vector<TListedFile>& files);
 
-// A card executable being joined: created empty (replacing any file of that name),
-// then filled piece by piece; Close gives it mode 0755 so that it runs.
+// The marker text that the bytes hold, or null: the player finds its payload by the last
+// start marker and, after it, the last "Fin texte", so no listed file may hold either.
+const char* MarkerIn(const std::string& bytes);
+
+// A card executable being joined: written beside the chosen path and filled piece by
+// piece; Close gives it mode 0755 so that it runs, flushes it to disk and renames it over
+// the path. Until then a file of that name stays untouched, and a writer that is never
+// closed leaves nothing behind.
 class TCardExecutableWriter {
 public:
   explicit TCardExecutableWriter(const std::string& path);  // raises EInOutError
@@ -64,6 +70,5 @@ public:
   void Close();  // raises EInOutError
 
 private:
-  std::string path_;
-  TByteFileWriter file_;
+  TReplacingFileWriter file_;
 };

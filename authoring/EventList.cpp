@@ -44,6 +44,8 @@ void TEventList::Reset() {
   SetRow(2, {});
 }
 
+void TEventList::SetRowCount(int count) { grid_.SetRowCount(count); }
+
 void TEventList::PlaceRow(const TEventCells& cells) {
   if (!EditMode) {
     grid_.MoveRow(grid_.RowCount() - 1, EditRow);  // the empty last row becomes EditRow

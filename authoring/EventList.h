@@ -57,6 +57,8 @@ public:
 
   // The titles, the "Open window" row with its start values, and the empty last row.
   void Reset();
+  // Rows past count go with their objects; new rows are empty.
+  void SetRowCount(int count);
   // Writes an event at EditRow: in insert mode the rows from EditRow down move one row
   // down first; then the grid grows a new empty last row, and the selection moves down
   // with it, when the last row is no longer empty.

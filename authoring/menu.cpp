@@ -1,12 +1,15 @@
 #include "authoring/menu.h"
 
 #include "authoring/CardWriter.h"
+#include "authoring/Music.h"
 #include "authoring/OpenWin.h"
 #include "authoring/Pause.h"
 #include "authoring/RestBack.h"
+#include "authoring/Sound2.h"
 #include "authoring/SubMenu.h"
 #include "authoring/Text.h"
 #include "authoring/Transitions.h"
+#include "authoring/background.h"
 
 namespace authoring {
 
@@ -126,8 +129,11 @@ void TForm1::BindHandlers() {
   StringGrid1.OnDblClick = [this](TObject* s) { StringGrid1DblClick(s); };
   Button1.OnClick = [this](TObject* s) { Button1Click(s); };
   Button2.OnClick = [this](TObject* s) { Button2Click(s); };
+  Button3.OnClick = [this](TObject* s) { Button3Click(s); };
   Button4.OnClick = [this](TObject* s) { Button4Click(s); };
   Button6.OnClick = [this](TObject* s) { Button6Click(s); };
+  Openscript1.OnClick = [this](TObject* s) { Openscript1Click(s); };
+  Savescript1.OnClick = [this](TObject* s) { Savescript1Click(s); };
   Clear1.OnClick = [this](TObject* s) { Clear1Click(s); };
   Exit1.OnClick = [this](TObject* s) { Exit1Click(s); };
   Content2.OnClick = [this](TObject* s) { Content2Click(s); };
@@ -138,7 +144,7 @@ void TForm1::BindHandlers() {
 void TForm1::FormCreate(TObject*) {
   const std::string exe = ExeName();
   AppPath = exe.substr(0, exe.rfind('/') + 1);
-  workFolder_ = std::make_unique<TPrivateFolder>("velmora-");
+  workFolder_ = std::make_unique<TPrivateFolder>(WorkFolderPrefix);
   WorkPath = workFolder_->Path();
   BackgroundFile.clear();
   EventList.Reset();
@@ -168,6 +174,7 @@ void TForm1::StringGrid1DblClick(TObject*) {
   EventList.EditMode = true;
   const int row = EventList.SelectedRow;
   const std::string& kind = EventList.Cell(TColumn::Kind, row);
+  const std::string data = EventList.Cell(TColumn::Data, row);
   const std::string transition = EventList.Cell(TColumn::Transition, row);
   const std::string timing = EventList.Cell(TColumn::Timing, row);
   if (kind == Kind::OpenWindow) {
@@ -180,6 +187,17 @@ void TForm1::StringGrid1DblClick(TObject*) {
       SelectTransition(Form12->ComboBox1, transition);
       Form12->SpinEdit1.SetText(timing);
     });
+  } else if (kind == Kind::Background) {
+    // Pointing the file list at the file fills the name box and the preview.
+    EditRowIn(*Form2, [&] {
+      Form2->FileListBox1.SetFileName(data);
+      SelectTransition(Form2->ComboBox1, transition);
+      Form2->SpinEdit1.SetText(timing);
+    });
+  } else if (kind == Kind::SoundEffect) {
+    EditRowIn(*Form5, [&] { Form5->FileListBox1.SetFileName(data); });
+  } else if (kind == Kind::Music) {
+    EditRowIn(*Form8, [&] { Form8->FileListBox1.SetFileName(data); });
   } else if (kind == Kind::Text) {
     EditRowIn(*Form3, [&] { FillTextDialog(EventList, row); });
   } else if (kind == Kind::Pause) {

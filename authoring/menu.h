@@ -19,6 +19,9 @@ namespace authoring {
 
 class TForm1 : public TForm {
 public:
+  // Where the work folder is made, under $TMPDIR (else /tmp).
+  static constexpr const char* WorkFolderPrefix = "velmora-";
+
   TForm1();
   ~TForm1() override;
 
@@ -58,6 +61,7 @@ public:
   void StringGrid1DblClick(TObject* Sender);
   void Button1Click(TObject* Sender);
   void Button2Click(TObject* Sender);
+  void Button3Click(TObject* Sender);  // Build Card (BuildCard.cpp)
   void Button4Click(TObject* Sender);
   void Clear1Click(TObject* Sender);
   void EffaceTout();
@@ -66,6 +70,9 @@ public:
   void About1Click(TObject* Sender);
   void Content2Click(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
+  // The event list file (EventFile.cpp).
+  void Savescript1Click(TObject* Sender);
+  void Openscript1Click(TObject* Sender);
 
 private:
   void CreateMenu();

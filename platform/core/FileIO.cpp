@@ -68,6 +68,66 @@ void TByteFileWriter::Close() {
   if (std::fclose(f) != 0) throw EInOutError::FromErrno(errno);
 }
 
+namespace {
+
+std::string TemporaryPattern(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return folder + "." + name + ".XXXXXX";
+}
+
+}  // namespace
+
+TReplacingFileWriter::TReplacingFileWriter(const std::string& path) : path_(path), temporary_(TemporaryPattern(path)) {
+  const int fd = ::mkostemp(temporary_.data(), O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    temporary_.clear();
+    throw EInOutError::FromErrno(err);
+  }
+  file_.reset(::fdopen(fd, "wb"));
+  if (!file_) {
+    const int err = errno;
+    ::close(fd);
+    Discard();
+    throw EInOutError::FromErrno(err);
+  }
+}
+
+TReplacingFileWriter::~TReplacingFileWriter() { Discard(); }
+
+void TReplacingFileWriter::Discard() {
+  file_.reset();
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+void TReplacingFileWriter::Write(const void* buffer, std::size_t count) {
+  if (count == 0) return;
+  if (!file_ || std::fwrite(buffer, 1, count, file_.get()) != count) throw EInOutError::FromErrno(errno);
+}
+
+void TReplacingFileWriter::Commit(unsigned mode) {
+  if (!file_) throw EInOutError(103, "File not open");
+  std::FILE* f = file_.get();
+  const int fd = ::fileno(f);
+  const bool written = std::fflush(f) == 0 && ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && ::fsync(fd) == 0;
+  const int writeError = errno;
+  const bool closed = std::fclose(file_.release()) == 0;
+  const int closeError = errno;
+  if (!written || !closed) {
+    Discard();
+    throw EInOutError::FromErrno(!written ? writeError : closeError);
+  }
+  if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    const int err = errno;
+    Discard();
+    throw EInOutError::FromErrno(err);
+  }
+  temporary_.clear();
+}
+
 TTextFileReader::TTextFileReader(const std::string& path) : file_(OpenOrThrow(path, "rb")) {}
 
 std::unique_ptr<TTextFileReader> TTextFileReader::TryOpen(const std::string& path) {

@@ -48,6 +48,27 @@ private:
   detail::FilePtr file_;
 };
 
+// A file written under a temporary name in the folder of its path, and put in place whole
+// by Commit: given its mode, flushed to disk and renamed over the path. Until then a file
+// of that name stays as it was; a writer that is never committed removes its temporary.
+class TReplacingFileWriter {
+public:
+  explicit TReplacingFileWriter(const std::string& path);  // raises EInOutError
+  ~TReplacingFileWriter();
+  TReplacingFileWriter(const TReplacingFileWriter&) = delete;
+  TReplacingFileWriter& operator=(const TReplacingFileWriter&) = delete;
+
+  void Write(const void* buffer, std::size_t count);  // raises EInOutError
+  // Raises EInOutError, and removes the temporary, when any step fails.
+  void Commit(unsigned mode);
+
+private:
+  void Discard();
+  std::string path_;
+  std::string temporary_;
+  detail::FilePtr file_;
+};
+
 class TTextFileReader {
 public:
   explicit TTextFileReader(const std::string& path);  // raises EInOutError

@@ -5,6 +5,14 @@
 bool FileExists(const std::string& path);
 bool DeleteFile(const std::string& path);  // false when it could not be deleted
 
+// Copies a file whole, replacing any file of that name; raises EInOutError when the
+// source cannot be read or the copy written.
+void CopyFile(const std::string& from, const std::string& to);
+
+// Whether two paths name one file on disk (the same device and inode), however they are
+// spelt: through links, "." or "..". False when either does not exist.
+bool SameFile(const std::string& a, const std::string& b);
+
 // The running executable (through /proc/self/exe).
 std::string ExeName();
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QFile>
 #include <QImage>
@@ -20,8 +21,10 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QToolTip>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/core/FileUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -284,6 +287,7 @@ void TForm::Show() {
   }
   const bool first = !positioned_;
   positioned_ = true;
+  if (!window_->isVisible()) mappingPending_ = true;
   window_->show();
   if (first && ActiveControl) ActiveControl->SetFocus();
 }
@@ -301,6 +305,9 @@ void TForm::CloseRequest() {
 }
 
 void TForm::Close() {
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  if (!canClose) return;
   TCloseAction action = TCloseAction::caHide;
   if (OnClose) OnClose(this, action);
   if (action == TCloseAction::caNone) return;
@@ -309,8 +316,25 @@ void TForm::Close() {
 }
 
 void TForm::Repaint() {
+  WaitUntilMapped();
   RenderControls();
   widget_->repaint();
+}
+
+// A window reaches the screen when the window system has mapped it, in its own time; a
+// repaint before that shows nothing until the handler returns to the message loop. So
+// the first repaint after a show lets the window-system events in (no user input) until
+// the window is there, for a second at most.
+void TForm::WaitUntilMapped() {
+  if (!mappingPending_) return;
+  mappingPending_ = false;
+  const QWindow* handle = window_->windowHandle();
+  QElapsedTimer waited;
+  waited.start();
+  while (handle && window_->isVisible() && !handle->isExposed() && waited.elapsed() < 1000) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(1);
+  }
 }
 
 QWidget* TForm::Widget() const { return widget_; }

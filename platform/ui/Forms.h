@@ -36,6 +36,7 @@ class TWinControl;
 enum class TCloseAction { caNone, caHide, caFree };
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 class TForm : public TObject {
 public:
@@ -79,6 +80,8 @@ public:
   TColor Color = clBtnFace;
 
   TNotifyEvent OnCreate;
+  // Asked first when the window is to close; CanClose false keeps it open.
+  TCloseQueryEvent OnCloseQuery;
   TCloseEvent OnClose;
 
   // Runs OnCreate; an exception that escapes it is shown in the default error box and
@@ -92,13 +95,14 @@ public:
   void Show();
   void Hide();
   bool Visible() const;
-  // Runs OnClose; unless the handler sets caNone the window goes, and the program
-  // ends when it was the main form.
+  // Runs OnCloseQuery, then OnClose; unless either keeps it, the window goes, and the
+  // program ends when it was the main form.
   void Close();
   // What the window manager's close box asks: nothing while the window is disabled, its
   // Cancel button when it has no close box, else Close.
   void CloseRequest();
-  // Renders every control into the surface now and shows the result.
+  // Renders every control into the surface now and shows the result, also when the
+  // window has just been shown and the window system has not mapped it yet.
   void Repaint();
 
   // The client area's widget: it shows the surface and holds the windowed controls.
@@ -120,6 +124,7 @@ private:
   void ApplyWindowFlags();
   void SetClientSize(int width, int height);
   int MenuHeight() const;
+  void WaitUntilMapped();
   bool HasCloseBox() const;
   bool FixedSize() const;
   TControl* ControlAt(int x, int y) const;
@@ -131,6 +136,7 @@ private:
   bool controlsInvalid_ = true;
   bool rendering_ = false;
   bool positioned_ = false;
+  bool mappingPending_ = false;  // shown, and not yet repainted since
   TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
   TBorderIcons borderIcons_;
   TFormStyle formStyle_ = TFormStyle::fsNormal;

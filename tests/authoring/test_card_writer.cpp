@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -142,4 +143,26 @@ TEST(CardWriter, MissingFileToAppendRaisesInOutError) {
   TPrivateFolder folder("card-writer-test-");
   TCardExecutableWriter card(folder.Path() + "card.exe");
   EXPECT_THROW(card.AppendFile(folder.Path() + "model.ex_"), EInOutError);
+}
+
+TEST(CardWriter, CardStandsAtItsPathOnlyOnceClosed) {
+  TPrivateFolder folder("card-writer-test-");
+  const std::string cardPath = folder.Path() + "card.exe";
+  WriteWholeFile(cardPath, "earlier card");
+  {
+    TCardExecutableWriter card(cardPath);
+    card.AppendBytes("half a card");
+    EXPECT_EQ(ReadWholeFile(cardPath), "earlier card");
+  }  // never closed
+  EXPECT_EQ(ReadWholeFile(cardPath), "earlier card");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"card.exe"});
+}
+
+TEST(CardWriter, MarkersThatNoListedFileMayHold) {
+  EXPECT_EQ(MarkerIn("MThd and a tune"), nullptr);
+  EXPECT_STREQ(MarkerIn("..Fin du fichier executable.."), "Fin du fichier executable");
+  EXPECT_STREQ(MarkerIn("..Fin texte"), "Fin texte");  // the player's search lacks the "s"
+  EXPECT_EQ(MarkerIn("Fin Texte"), nullptr);            // compared exactly
 }

@@ -47,15 +47,10 @@ public:
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       const std::string entry = *e;
-      if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
-          entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0)
-        env.push_back(entry);
+      if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0) env.push_back(entry);
     }
     env.push_back("DISPLAY=" + x.Display());
     env.push_back("QT_QPA_PLATFORM=xcb");
-    // A bus that is not there: without an address Qt's X platform has a session bus
-    // started for the program, which outlives the test (and leaks inside libdbus).
-    env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent");
     const std::string exe = ExeName();
     std::vector<std::string> argv = {exe.substr(0, exe.rfind('/') + 1) + "velmora_hooked"};
     argv.insert(argv.end(), args.begin(), args.end());
