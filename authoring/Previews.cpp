@@ -24,6 +24,12 @@ TColor Darkened(TColor color) {
 
 TForm7::TForm7() : Image1(*this), Label1(*this) {
   Form7 = this;
+  PlaceControls();
+  BindHandlers();
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+}
+
+void TForm7::PlaceControls() {
   SetCaption("Velmora");
   SetBorderStyle(TBorderStyle::bsToolWindow);
   SetBorderIcons({.SystemMenu = false, .Minimize = false, .Maximize = false});
@@ -34,6 +40,9 @@ TForm7::TForm7() : Image1(*this), Label1(*this) {
   Image1.SetBounds(0, 0, 688, 453);
   Label1.SetTransparent(true);
   Label1.SetVisible(false);
+}
+
+void TForm7::BindHandlers() {
   Image1.OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { Image1MouseMove(s, shift, x, y); };
   Label1.OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { Label1MouseMove(s, shift, x, y); };
   Image1.OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
@@ -42,7 +51,6 @@ TForm7::TForm7() : Image1(*this), Label1(*this) {
   Label1.OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState shift, int x, int y) {
     Label1MouseDown(s, b, shift, x, y);
   };
-  OnCreate = [this](TObject* s) { FormCreate(s); };
 }
 
 TForm7::~TForm7() {

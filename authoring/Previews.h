@@ -44,6 +44,10 @@ public:
   // the text dialog's scratch bitmap.
   std::unique_ptr<TGifFile> CaptureTextPicture();
   TRect CaptureRect() const;
+
+private:
+  void PlaceControls();
+  void BindHandlers();
 };
 
 extern TForm7* Form7;

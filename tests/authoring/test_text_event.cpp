@@ -115,6 +115,8 @@ struct CheckCase {
   const char* Message;
 };
 
+void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.Name; }
+
 class OkCheckTest : public TextEventTest, public ::testing::WithParamInterface<CheckCase> {};
 
 const CheckCase kCheckCases[] = {
@@ -489,6 +491,8 @@ TFont Styled(const char* name, int size, TColor colour, TFontStyles style) {
   font.Style = style;
   return font;
 }
+
+void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.Name; }
 
 class TextPictureRuleTest : public TextEventTest, public ::testing::WithParamInterface<RuleCase> {};
 
