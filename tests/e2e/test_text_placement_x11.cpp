@@ -1,6 +1,7 @@
 // The real program in a real X window: a text typed into the text dialog and placed with
 // the mouse over a GIF background gives a text picture equal to what the placement
 // window showed under the text.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -179,6 +180,13 @@ TEST(TextPlacementX11, PlacedTextPictureEqualsWhatThePlacementWindowShowed) {
   std::this_thread::sleep_for(300ms);
   shot = x.Grab(placement);
   x.Run({"xdotool", "click", "1"});
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const std::vector<std::string> shown = x.VisibleWindows();
+        return std::find(shown.begin(), shown.end(), placement) == shown.end();
+      },
+      10000ms))
+      << "the click hides the placement window";
   ASSERT_TRUE(velmora.Stop());
 
   std::ifstream position(folder.Path() + "Texte3.txt");
