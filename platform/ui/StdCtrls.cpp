@@ -182,10 +182,16 @@ void TLabel::Paint(TCanvas& surface) {
   }
   const TColor color = ColorToRGB(Font().Color);
   TBitmap& target = surface.Bitmap();
+  // In 64 bits: a label may stand anywhere, the glyphs land only where the surface is.
   for (int y = 0; y < mask.height(); ++y) {
+    const long long ty = static_cast<long long>(Top()) + y;
+    if (ty < 0 || ty >= target.Height()) continue;
     const auto* line = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-    for (int x = 0; x < mask.width(); ++x)
-      if (qAlpha(line[x]) != 0) target.PutPixel(Left() + x, Top() + y, color);
+    for (int x = 0; x < mask.width(); ++x) {
+      const long long tx = static_cast<long long>(Left()) + x;
+      if (qAlpha(line[x]) != 0 && tx >= 0 && tx < target.Width())
+        target.PutPixel(static_cast<int>(tx), static_cast<int>(ty), color);
+    }
   }
 }
 
