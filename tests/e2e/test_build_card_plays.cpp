@@ -1,0 +1,173 @@
+// A card composed through the main window's handlers with every kind of event, built by
+// Build Card from the real player template, and played by that player to its end: its
+// final card picture is the last background with the text placed after the restore, and
+// the files it extracted are gone once it closes.
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "authoring/CardWriter.h"
+#include "authoring/OpenWin.h"
+#include "authoring/Pause.h"
+#include "authoring/RestBack.h"
+#include "authoring/SubMenu.h"
+#include "authoring/menu.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/FileUtils.h"
+#include "player/FinishedPicture.h"
+#include "support/AuthoringSession.h"
+#include "support/BuildFixtures.h"
+#include "support/CardFixtures.h"
+#include "support/GifFiles.h"
+#include "support/MediaFiles.h"
+
+using namespace authoring;
+
+namespace {
+
+constexpr int kW = 40, kH = 30;
+constexpr int kTextW = 12, kTextH = 6;
+const std::vector<TColor> kFirst = {clRed, clLime, clBlue, clYellow};
+const std::vector<TColor> kLast = {RGB(200, 100, 0), RGB(0, 100, 200)};
+
+int Checks(int x, int y) { return (x / 4 + y / 3) % 2; }
+TColor LastBackground(int x, int y) { return kLast[Checks(x, y)]; }
+
+// Text pictures of two colours: a frame around a filling.
+std::vector<TColor> TextColours(TColor frame, TColor fill) { return {frame, fill}; }
+int Framed(int x, int y) { return x == 0 || y == 0 || x == kTextW - 1 || y == kTextH - 1 ? 0 : 1; }
+
+struct TPpm {
+  int Width = 0, Height = 0;
+  std::vector<TColor> Pixels;
+};
+TPpm ReadPpm(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int max = 0;
+  TPpm ppm;
+  in >> magic >> ppm.Width >> ppm.Height >> max;
+  in.get();
+  if (!in || magic != "P6" || max != 255) return {};
+  for (int i = 0; i < ppm.Width * ppm.Height; ++i) {
+    unsigned char rgb[3];
+    if (!in.read(reinterpret_cast<char*>(rgb), 3)) return {};
+    ppm.Pixels.push_back(RGB(rgb[0], rgb[1], rgb[2]));
+  }
+  return ppm;
+}
+
+bool WaitForFile(const std::string& path, std::chrono::seconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!FileExists(path)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// The dialogs that exist are driven through their handlers as a user's clicks drive them;
+// the rows of the others are placed as their OK places them.
+void InsertPause() {
+  Form1->Button1Click(nullptr);
+  Form10->Button5Click(nullptr);
+  Form4->SpinEdit1.SetValue(1);
+  Form4->Button1Click(nullptr);
+}
+
+void InsertRestoreBackground(const std::string& transition) {
+  Form1->Button1Click(nullptr);
+  Form10->Button7Click(nullptr);
+  Form12->ComboBox1.SetItemIndex(TransitionNumber(Form12->ComboBox1.Items(), transition, TCountFrom::Zero));
+  Form12->SpinEdit1.SetValue(1);
+  Form12->Button2Click(nullptr);
+}
+
+void EditOpenWindow(TEventList& list, const std::string& transition) {
+  Form1->StringGrid1.SetRow(1);
+  Form1->StringGrid1DblClick(nullptr);
+  Form6->ComboBox1.SetItemIndex(TransitionNumber(Form6->ComboBox1.Items(), transition, TCountFrom::Zero));
+  Form6->SpinEdit1.SetValue(1);
+  Form6->Button2Click(nullptr);
+  Form1->StringGrid1.SetRow(list.RowCount() - 1);
+}
+
+}  // namespace
+
+TEST(BuildCardPlays, CardOfEveryKindOfEventPlaysToItsEndAndCleansUp) {
+  TPrivateFolder tmp{"build-card-plays-"};
+  TAuthoringSession session;
+  Form1->AppPath = std::string(VELMORA_BIN_DIR) + "/";
+  TEventList& list = Form1->EventList;
+
+  const std::string first = tmp.Path() + "first.gif";
+  WriteWholeFile(first, GifBytes(kW, kH, kFirst, [](int x, int y) { return (x + y) % 4; }));
+  const std::string last = tmp.Path() + "last.bmp";
+  WriteWholeFile(last, BmpBytes(kW, kH, LastBackground));
+  WriteMidiFile(tmp.Path() + "tune.mid", 500);
+  WriteWaveFile(tmp.Path() + "ding.wav", 300);
+
+  EditOpenWindow(list, "Slide down");
+  AppendRow(list, {Kind::Background, first, "Mosaic", "1"});
+  AppendText(list, "Slide Left ", "1", 3, 4, TextPicture(kTextW, kTextH, TextColours(clBlack, clWhite), Framed));
+  InsertPause();
+  AppendRow(list, {Kind::Music, tmp.Path() + "tune.mid", "None", "None"});
+  AppendRow(list, {Kind::SoundEffect, tmp.Path() + "ding.wav", "None", "None"});
+  AppendRow(list, {Kind::Background, last, "Open Vertically", "1"});
+  const int coveredX = 2, coveredY = 2, textX = 24, textY = 20;
+  AppendText(list, "Blinds", "1", coveredX, coveredY, TextPicture(kTextW, kTextH, TextColours(clBlue, clYellow), Framed));
+  InsertRestoreBackground("Unfold");
+  AppendText(list, "Mosaic", "1", textX, textY, TextPicture(kTextW, kTextH, TextColours(clRed, clLime), Framed));
+  ASSERT_EQ(list.RowCount(), 12);
+  EXPECT_EQ(list.Row(4), (TEventCells{Kind::Pause, "None", "None", "1"}));
+  EXPECT_EQ(list.Row(9), (TEventCells{Kind::RestoreBackground, "", "Unfold", "1"}));
+
+  const std::string cardPath = tmp.Path() + "card.exe";
+  session.FileAnswers.push_back(cardPath);
+  RunHandler([] { Form1->Button3.Click(); });
+  ASSERT_EQ(session.BoxTexts(), std::vector<std::string>{"The card has been successfully created"});
+
+  const std::string card = ReadWholeFile(cardPath);
+  const std::string templateBytes = ReadWholeFile(Form1->AppPath + "model.ex_");
+  ASSERT_EQ(card.substr(0, templateBytes.size()), templateBytes);
+  const std::vector<TCardFile> files = CardFiles(card, templateBytes.size());
+  std::vector<std::string> names;
+  for (const TCardFile& file : files) names.push_back(file.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"fond2.gif", "Texte3.gif", "Midi5.mid", "Wave6.wav", "fond7.gif",
+                                             "Texte8.gif", "Texte10.gif", "script.txt"}));
+  ASSERT_FALSE(files.empty());
+  EXPECT_EQ(files.back().Bytes,
+            "40\r\n30\r\ns2: :1000,40,30\r\nt6:fond2.gif:1000\r\na3:Texte3.gif:1000,3,4\r\nWait:1000\r\n"
+            "Midi:Midi5.mid\r\nWave:Wave6.wav\r\nt9:fond7.gif:1000\r\na5:Texte8.gif:1000,2,2\r\nt12:%:1000\r\n"
+            "a6:Texte10.gif:1000,24,20\r\n");
+
+  const std::string picturePath = tmp.Path() + "final.ppm";
+  ::setenv(FinishedPictureVariable, picturePath.c_str(), 1);
+  TRunningCard running(cardPath, tmp.Path());
+  ::unsetenv(FinishedPictureVariable);
+  ASSERT_TRUE(running.WaitForFiles(files)) << "every listed file is extracted with its bytes";
+  const std::string folder = running.PrivateFolder();
+
+  ASSERT_TRUE(WaitForFile(picturePath, std::chrono::seconds(40))) << "the card did not finish";
+  const TPpm final = ReadPpm(picturePath);
+  ASSERT_EQ(final.Width, kW);
+  ASSERT_EQ(final.Height, kH);
+  const std::vector<TColor> text = TextColours(clRed, clLime);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const int tx = x - textX, ty = y - textY;
+      const bool onText = tx >= 0 && ty >= 0 && tx < kTextW && ty < kTextH;
+      const TColor want = onText ? text[Framed(tx, ty)] : LastBackground(x, y);
+      ASSERT_EQ(final.Pixels[static_cast<std::size_t>(y * kW + x)], want) << x << "," << y;
+    }
+
+  EXPECT_TRUE(running.StopWith(SIGTERM));
+  EXPECT_FALSE(std::filesystem::exists(folder));
+}
