@@ -22,7 +22,8 @@ QString CellText(const std::string& text) {
 // Double-clicks anywhere over the cells, empty space included.
 class DoubleClickFilter : public QObject {
 public:
-  explicit DoubleClickFilter(TStringGrid& grid) : grid_(grid) {}
+  // Belongs to parent, the widget that it watches.
+  DoubleClickFilter(TStringGrid& grid, QObject* parent) : QObject(parent), grid_(grid) {}
 
 protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
@@ -53,7 +54,7 @@ TStringGrid::TStringGrid(TWinParent parent) : TWinControl(parent, new QTableWidg
   table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table->verticalHeader()->setSectionsMovable(false);
-  table->viewport()->installEventFilter(new DoubleClickFilter(*this));
+  table->viewport()->installEventFilter(new DoubleClickFilter(*this, table->viewport()));
   QObject::connect(table->horizontalHeader(), &QHeaderView::sectionDoubleClicked,
                    [this](int) { RunHandler([this] { DblClick(); }); });
   QObject::connect(table, &QTableWidget::currentCellChanged, [this](int currentRow, int currentColumn, int, int) {

@@ -105,6 +105,13 @@ std::string ClickOpening(const TXvfb& x, const std::string& window, int left, in
   return NewWindow(x, before);
 }
 
+// The keyboard goes to window, and the window has had a moment to settle.
+bool HasFocus(const TXvfb& x, const std::string& window) {
+  if (!WaitFor([&] { return x.Run({"xdotool", "getwindowfocus"}) == window + "\n"; }, 10000ms)) return false;
+  std::this_thread::sleep_for(300ms);
+  return true;
+}
+
 bool Gone(const TXvfb& x, const std::string& window) {
   return WaitFor(
       [&] {
@@ -127,6 +134,10 @@ TEST(VelmoraX11, ComposedThroughItsWindowsBuiltAndRun) {
   if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
   TXvfb x(1024, 768);
   TPrivateFolder tmp("velmora-x11-");
+  // On X, Qt goes through the session bus library, which keeps a buffer to the end; under
+  // the leak checker the programs would end with its exit code.
+  WriteWholeFile(tmp.Path() + "leaks.supp", "leak:libdbus-1.so\n");
+  setenv("LSAN_OPTIONS", ("suppressions=" + tmp.Path() + "leaks.supp").c_str(), 1);
   TRunningVelmora velmora(x, tmp.Path());
   ASSERT_TRUE(velmora.Started());
 
@@ -159,6 +170,7 @@ TEST(VelmoraX11, ComposedThroughItsWindowsBuiltAndRun) {
   // Build Card, the card's name typed into the file dialog without its extension.
   const std::string dialog = ClickOpening(x, main, 157 + 36, menu + 16 + 12);
   ASSERT_FALSE(dialog.empty());
+  ASSERT_TRUE(HasFocus(x, dialog)) << "keys typed before the dialog has the focus are lost";
   x.Run({"xdotool", "type", "--delay", "20", tmp.Path() + "card"});
   x.Run({"xdotool", "key", "Return"});
   const std::string done = x.FindWindow("Information", 15000);
