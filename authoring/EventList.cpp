@@ -44,6 +44,8 @@ void TEventList::Reset() {
   SetRow(2, {});
 }
 
+void TEventList::SetRowCount(int count) { grid_.SetRowCount(count); }
+
 void TEventList::PlaceRow(const TEventCells& cells) {
   if (!EditMode) {
     grid_.MoveRow(grid_.RowCount() - 1, EditRow);  // the empty last row becomes EditRow
@@ -55,6 +57,15 @@ void TEventList::PlaceRow(const TEventCells& cells) {
     grid_.SetRowCount(last + 2);
     grid_.SetRow(grid_.Row() + 1);
   }
+}
+
+void TEventList::TakeBackRow(const TEventCells& before) {
+  if (EditMode) {
+    SetRow(EditRow, before);
+    return;
+  }
+  grid_.DeleteRow(EditRow);
+  grid_.SetRow(EditRow);
 }
 
 void TEventList::DeleteRow(int row) { grid_.DeleteRow(row); }

@@ -57,10 +57,16 @@ public:
 
   // The titles, the "Open window" row with its start values, and the empty last row.
   void Reset();
+  // Rows past count go with their objects; new rows are empty.
+  void SetRowCount(int count);
   // Writes an event at EditRow: in insert mode the rows from EditRow down move one row
   // down first; then the grid grows a new empty last row, and the selection moves down
   // with it, when the last row is no longer empty.
   void PlaceRow(const TEventCells& cells);
+  // Takes back what PlaceRow wrote at EditRow: an inserted row goes again with the
+  // selection back on EditRow; an edited row gets back the cells it had (its objects
+  // stayed).
+  void TakeBackRow(const TEventCells& before);
   // Removes a row with its objects; the current row keeps its number.
   void DeleteRow(int row);
   // Removes every event below "Open window": row 2 goes while there are more than three

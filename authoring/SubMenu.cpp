@@ -1,7 +1,11 @@
 #include "authoring/SubMenu.h"
 
+#include "authoring/Music.h"
 #include "authoring/Pause.h"
 #include "authoring/RestBack.h"
+#include "authoring/Sound2.h"
+#include "authoring/Text.h"
+#include "authoring/background.h"
 #include "authoring/menu.h"
 
 namespace authoring {
@@ -39,6 +43,10 @@ TForm10::TForm10()
   }
   Button6.SetCancel(true);  // the window has no close box: a close request is Cancel
   ActiveControl = &Button6;
+  Button1.OnClick = [this](TObject* s) { Button1Click(s); };
+  Button2.OnClick = [this](TObject* s) { Button2Click(s); };
+  Button3.OnClick = [this](TObject* s) { Button3Click(s); };
+  Button4.OnClick = [this](TObject* s) { Button4Click(s); };
   Button5.OnClick = [this](TObject* s) { Button5Click(s); };
   Button7.OnClick = [this](TObject* s) { Button7Click(s); };
   Button6.OnClick = [this](TObject* s) { Button6Click(s); };
@@ -58,6 +66,12 @@ void TForm10::InsertWith(TForm& dialog, TEdit* nameBox) {
   dialog.Show();
   Hide();
 }
+
+void TForm10::Button1Click(TObject*) { InsertWith(*Form2, &Form2->Edit1); }
+// The text dialog keeps the message it showed last.
+void TForm10::Button2Click(TObject*) { InsertWith(*Form3, nullptr); }
+void TForm10::Button3Click(TObject*) { InsertWith(*Form5, &Form5->Edit1); }
+void TForm10::Button4Click(TObject*) { InsertWith(*Form8, &Form8->Edit1); }
 
 void TForm10::Button5Click(TObject*) { InsertWith(*Form4, nullptr); }
 

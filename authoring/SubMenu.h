@@ -20,6 +20,10 @@ public:
   TButton Button7;  // "&Restore Background"
   TButton Button6;  // "&Cancel"
 
+  void Button1Click(TObject* Sender);
+  void Button2Click(TObject* Sender);
+  void Button3Click(TObject* Sender);
+  void Button4Click(TObject* Sender);
   void Button5Click(TObject* Sender);
   void Button7Click(TObject* Sender);
   void Button6Click(TObject* Sender);

@@ -1,11 +1,15 @@
 #include "authoring/menu.h"
 
 #include "authoring/CardWriter.h"
+#include "authoring/Music.h"
 #include "authoring/OpenWin.h"
 #include "authoring/Pause.h"
 #include "authoring/RestBack.h"
+#include "authoring/Sound2.h"
 #include "authoring/SubMenu.h"
+#include "authoring/Text.h"
 #include "authoring/Transitions.h"
+#include "authoring/background.h"
 
 namespace authoring {
 
@@ -25,6 +29,27 @@ namespace {
 // The first item equal to name without regard to case; none when no item is.
 void SelectTransition(TComboBox& list, const std::string& name) {
   list.SetItemIndex(TransitionNumber(list.Items(), name, TCountFrom::Zero));
+}
+
+// The text dialog filled from a "Text" row: the memo emptied, the transition and timing,
+// the memo's font and alignment and the shadow box from the row's placement, then the
+// message cut after each CR, one memo line a piece.
+void FillTextDialog(const TEventList& list, int row) {
+  TForm3& dialog = *Form3;
+  dialog.Memo1.ClearLines();
+  SelectTransition(dialog.ComboBox1, list.Cell(TColumn::Transition, row));
+  dialog.SpinEdit1.SetText(list.Cell(TColumn::Timing, row));
+  if (const auto* placement = dynamic_cast<const TDataTexte*>(list.Object(TColumn::Kind, row))) {
+    dialog.Memo1.SetFont(*placement->Font);
+    dialog.Memo1.SetAlignment(placement->Alignment);
+    dialog.CheckBox1.SetChecked(placement->Shadow);
+  }
+  const std::string& message = list.Cell(TColumn::Data, row);
+  std::size_t start = 0;
+  for (std::size_t end; (end = message.find('\r', start)) != std::string::npos; start = end + 1)
+    dialog.Memo1.AddLine(message.substr(start, end - start));
+  // A message read from a file may lack its last CR; its last line is kept all the same.
+  if (start < message.size()) dialog.Memo1.AddLine(message.substr(start));
 }
 
 }  // namespace
@@ -107,6 +132,8 @@ void TForm1::BindHandlers() {
   Button3.OnClick = [this](TObject* s) { Button3Click(s); };
   Button4.OnClick = [this](TObject* s) { Button4Click(s); };
   Button6.OnClick = [this](TObject* s) { Button6Click(s); };
+  Openscript1.OnClick = [this](TObject* s) { Openscript1Click(s); };
+  Savescript1.OnClick = [this](TObject* s) { Savescript1Click(s); };
   Clear1.OnClick = [this](TObject* s) { Clear1Click(s); };
   Exit1.OnClick = [this](TObject* s) { Exit1Click(s); };
   Content2.OnClick = [this](TObject* s) { Content2Click(s); };
@@ -117,7 +144,7 @@ void TForm1::BindHandlers() {
 void TForm1::FormCreate(TObject*) {
   const std::string exe = ExeName();
   AppPath = exe.substr(0, exe.rfind('/') + 1);
-  workFolder_ = std::make_unique<TPrivateFolder>("velmora-");
+  workFolder_ = std::make_unique<TPrivateFolder>(WorkFolderPrefix);
   WorkPath = workFolder_->Path();
   BackgroundFile.clear();
   EventList.Reset();
@@ -147,6 +174,7 @@ void TForm1::StringGrid1DblClick(TObject*) {
   EventList.EditMode = true;
   const int row = EventList.SelectedRow;
   const std::string& kind = EventList.Cell(TColumn::Kind, row);
+  const std::string data = EventList.Cell(TColumn::Data, row);
   const std::string transition = EventList.Cell(TColumn::Transition, row);
   const std::string timing = EventList.Cell(TColumn::Timing, row);
   if (kind == Kind::OpenWindow) {
@@ -159,6 +187,19 @@ void TForm1::StringGrid1DblClick(TObject*) {
       SelectTransition(Form12->ComboBox1, transition);
       Form12->SpinEdit1.SetText(timing);
     });
+  } else if (kind == Kind::Background) {
+    // Pointing the file list at the file fills the name box and the preview.
+    EditRowIn(*Form2, [&] {
+      Form2->FileListBox1.SetFileName(data);
+      SelectTransition(Form2->ComboBox1, transition);
+      Form2->SpinEdit1.SetText(timing);
+    });
+  } else if (kind == Kind::SoundEffect) {
+    EditRowIn(*Form5, [&] { Form5->FileListBox1.SetFileName(data); });
+  } else if (kind == Kind::Music) {
+    EditRowIn(*Form8, [&] { Form8->FileListBox1.SetFileName(data); });
+  } else if (kind == Kind::Text) {
+    EditRowIn(*Form3, [&] { FillTextDialog(EventList, row); });
   } else if (kind == Kind::Pause) {
     EditRowIn(*Form4, [&] { Form4->SpinEdit1.SetText(timing); });
   }

@@ -19,6 +19,9 @@ namespace authoring {
 
 class TForm1 : public TForm {
 public:
+  // Where the work folder is made, under $TMPDIR (else /tmp).
+  static constexpr const char* WorkFolderPrefix = "velmora-";
+
   TForm1();
   ~TForm1() override;
 
@@ -67,6 +70,9 @@ public:
   void About1Click(TObject* Sender);
   void Content2Click(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
+  // The event list file (EventFile.cpp).
+  void Savescript1Click(TObject* Sender);
+  void Openscript1Click(TObject* Sender);
 
 private:
   void CreateMenu();

@@ -39,6 +39,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   width_ = width;
   height_ = height;
   ApplyGeometry();
+  BoundsChanged();
   Invalidate();
 }
 

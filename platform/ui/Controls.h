@@ -104,6 +104,7 @@ protected:
   // widget, a graphic control on the form.
   TControl(TWinParent parent, QWidget* widget);
   virtual void FontChanged() {}
+  virtual void BoundsChanged() {}
 
 private:
   void ApplyGeometry();

@@ -2,17 +2,28 @@
 
 #include <memory>
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 
 namespace {
 
 TMessageBoxHandler handler;
 TFileDialogHandler fileHandler;
+TFontDialogHandler fontHandler;
+
+QWidget* DialogParent() { return Application && Application->MainForm() ? Application->MainForm()->Window() : nullptr; }
 
 // "desc|mask;mask|desc|mask" as Qt's filters "desc (mask mask)".
 QStringList QtFilters(const std::string& filter) {
@@ -27,7 +38,7 @@ QStringList QtFilters(const std::string& filter) {
 }
 
 bool RunQtFileDialog(TFileDialogRequest& request) {
-  QFileDialog dialog(Application && Application->MainForm() ? Application->MainForm()->Window() : nullptr);
+  QFileDialog dialog(DialogParent());
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   const bool save = request.Kind == TFileDialogKind::Save;
@@ -58,7 +69,84 @@ QMessageBox::Icon IconOf(TMsgDlgType type) {
   return QMessageBox::NoIcon;
 }
 
+// The colours that the class library's font dialog offers.
+const struct {
+  const char* Name;
+  TColor Color;
+} kFontColours[] = {{"Black", clBlack},       {"Maroon", RGB(128, 0, 0)},  {"Green", RGB(0, 128, 0)},
+                    {"Olive", RGB(128, 128, 0)}, {"Navy", RGB(0, 0, 128)},   {"Purple", RGB(128, 0, 128)},
+                    {"Teal", RGB(0, 128, 128)}, {"Gray", clGray},          {"Silver", clSilver},
+                    {"Red", clRed},             {"Lime", clLime},          {"Yellow", clYellow},
+                    {"Blue", clBlue},           {"Fuchsia", RGB(255, 0, 255)}, {"Aqua", RGB(0, 255, 255)},
+                    {"White", clWhite}};
+
+void AddColour(QComboBox& box, const QString& name, TColor color) {
+  QPixmap swatch(24, 12);
+  const TColor rgb = ColorToRGB(color);
+  swatch.fill(QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
+  box.addItem(QIcon(swatch), name, QVariant::fromValue(static_cast<int>(color)));
+}
+
+// The colour list, with the font's own colour as "Custom" when it is none of them.
+QComboBox* ColourChoice(QWidget* parent, TColor current) {
+  auto* box = new QComboBox(parent);
+  for (const auto& c : kFontColours) AddColour(*box, c.Name, c.Color);
+  int index = box->findData(QVariant::fromValue(static_cast<int>(current)));
+  if (index < 0) {
+    AddColour(*box, QStringLiteral("Custom"), current);
+    index = box->count() - 1;
+  }
+  box->setCurrentIndex(index);
+  return box;
+}
+
+// The font chosen, keeping the name it had when its family was not changed: a name such
+// as "MS Sans Serif" is shown by another family and must stay in the data.
+void TakeFont(const QFont& chosen, const QFont& start, TFont& font) {
+  if (chosen.family() != start.family()) font.Name = chosen.family().toStdString();
+  font.Size = chosen.pointSize() > 0 ? chosen.pointSize() : static_cast<int>(chosen.pointSizeF() + 0.5);
+  font.Style.Bold = chosen.bold();
+  font.Style.Italic = chosen.italic();
+  font.Style.Underline = chosen.underline();
+  font.Style.StrikeOut = chosen.strikeOut();
+}
+
+bool RunQtFontDialog(TFont& font) {
+  QDialog dialog(DialogParent());
+  dialog.setWindowTitle(QStringLiteral("Font"));
+  auto* fonts = new QFontDialog(&dialog);
+  fonts->setWindowFlags(Qt::Widget);
+  fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+  QFont start = ToQFont(font);
+  start.setFamily(QFontInfo(start).family());  // the family that shows it, which the list holds
+  start.setPointSize(std::max(font.Size, 1));
+  fonts->setCurrentFont(start);
+  QComboBox* colours = ColourChoice(&dialog, font.Color);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* layout = new QGridLayout(&dialog);
+  layout->addWidget(fonts, 0, 0, 3, 1);
+  layout->addWidget(new QLabel(QStringLiteral("Color:"), &dialog), 0, 1);
+  layout->addWidget(colours, 1, 1);
+  layout->setRowStretch(2, 1);
+  layout->addWidget(buttons, 3, 0, 1, 2);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  TakeFont(fonts->currentFont(), start, font);
+  font.Color = static_cast<TColor>(colours->currentData().toInt());
+  return true;
+}
+
 }  // namespace
+
+void SetFontDialogHandler(TFontDialogHandler h) { fontHandler = std::move(h); }
+
+bool TFontDialog::Execute() {
+  TFont chosen = Font;
+  const bool ok = fontHandler ? fontHandler(chosen) : RunQtFontDialog(chosen);
+  if (ok) Font = chosen;
+  return ok;
+}
 
 void SetMessageBoxHandler(TMessageBoxHandler h) { handler = std::move(h); }
 

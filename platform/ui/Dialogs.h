@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Graphics.h"
+
 // mtCustom: the simple message dialog, without an icon.
 enum class TMsgDlgType { mtInformation, mtConfirmation, mtError, mtCustom };
 
@@ -68,3 +70,18 @@ public:
 
 // The name with ".ext" appended when its last part has no extension.
 std::string WithDefaultExt(const std::string& name, const std::string& ext);
+
+// Answers a font dialog in place of the user: font is the one the dialog starts from, and
+// the handler may change it; true for OK, false for Cancel. An empty handler puts the
+// real dialog back.
+using TFontDialogHandler = std::function<bool(TFont& font)>;
+void SetFontDialogHandler(TFontDialogHandler handler);
+
+// Qt's font choice with a colour choice beside it. It starts from Font, the one last
+// chosen in it; OK makes the font chosen its Font, Cancel leaves Font as it was.
+class TFontDialog {
+public:
+  TFont Font;
+  // False when the user cancelled.
+  bool Execute();
+};

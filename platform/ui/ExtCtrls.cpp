@@ -2,11 +2,56 @@
 
 #include <algorithm>
 
+#include <QImage>
+#include <QPainter>
 #include <QTimer>
+#include <QWidget>
 
 #include "platform/ui/Forms.h"
 
-TImage::TImage(TForm& parent) : TControl(parent) {}
+namespace {
+
+QImage ToQImage(const TBitmap& bitmap, const TRect& part) {
+  QImage image(part.Width(), part.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < part.Height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < part.Width(); ++x) {
+      const TColor c = bitmap.GetPixel(part.Left + x, part.Top + y);
+      line[x] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+    }
+  }
+  return image;
+}
+
+TRect Intersection(const TRect& a, const TRect& b) {
+  const TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+                std::min(a.Bottom, b.Bottom)};
+  return r.Width() > 0 && r.Height() > 0 ? r : TRect{};
+}
+
+}  // namespace
+
+// The picture of a control inside a group box; what the picture does not cover shows
+// the group box.
+class ImageWidget : public QWidget {
+public:
+  explicit ImageWidget(const TImage& image) : image_(image) {}
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!image_.HasPicture() || image_.Width() <= 0 || image_.Height() <= 0) return;
+    TBitmap shown(image_.Width(), image_.Height(), TPixelFormat::pf24bit);
+    const TRect covered = image_.DrawShown(shown.Canvas(), 0, 0);
+    if (covered.Width() <= 0) return;
+    QPainter painter(this);
+    painter.drawImage(covered.Left, covered.Top, ToQImage(shown, covered));
+  }
+
+private:
+  const TImage& image_;
+};
+
+TImage::TImage(TWinParent parent) : TControl(parent, parent.IsForm() ? nullptr : new ImageWidget(*this)) {}
 
 TImage::~TImage() = default;
 
@@ -23,13 +68,35 @@ void TImage::SetPicture(const TBitmap& bitmap) {
   Invalidate();
 }
 
-void TImage::Paint(TCanvas& surface) {
-  if (!picture_) return;
-  // Unscaled at the control's top-left corner; the control's bounds crop it.
-  const int w = std::min(Width(), picture_->Width());
-  const int h = std::min(Height(), picture_->Height());
-  surface.CopyRect(Rect(Left(), Top(), Left() + w, Top() + h), picture_->Canvas(), Rect(0, 0, w, h));
+void TImage::SetStretch(bool value) {
+  stretch_ = value;
+  Invalidate();
 }
+
+void TImage::SetCenter(bool value) {
+  center_ = value;
+  Invalidate();
+}
+
+TRect TImage::DrawShown(TCanvas& target, int left, int top) const {
+  if (!picture_) return {};
+  const TRect control = Rect(0, 0, Width(), Height());
+  const TRect whole = Rect(0, 0, picture_->Width(), picture_->Height());
+  if (stretch_) {
+    target.CopyRect(Rect(left, top, left + Width(), top + Height()), picture_->Canvas(), whole);
+    return control;
+  }
+  const int dx = center_ ? (Width() - whole.Width()) / 2 : 0;
+  const int dy = center_ ? (Height() - whole.Height()) / 2 : 0;
+  const TRect covered = Intersection(control, Rect(dx, dy, dx + whole.Width(), dy + whole.Height()));
+  if (covered.Width() <= 0) return {};
+  target.CopyRect(Rect(left + covered.Left, top + covered.Top, left + covered.Right, top + covered.Bottom),
+                  picture_->Canvas(),
+                  Rect(covered.Left - dx, covered.Top - dy, covered.Right - dx, covered.Bottom - dy));
+  return covered;
+}
+
+void TImage::Paint(TCanvas& surface) { DrawShown(surface, Left(), Top()); }
 
 TTimer::TTimer() : timer_(std::make_unique<QTimer>()) {
   QObject::connect(timer_.get(), &QTimer::timeout, [this] {

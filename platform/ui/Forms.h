@@ -36,6 +36,7 @@ class TWinControl;
 enum class TCloseAction { caNone, caHide, caFree };
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 class TForm : public TObject {
 public:
@@ -79,6 +80,8 @@ public:
   TColor Color = clBtnFace;
 
   TNotifyEvent OnCreate;
+  // Asked first when the window is to close; CanClose false keeps it open.
+  TCloseQueryEvent OnCloseQuery;
   TCloseEvent OnClose;
 
   // Runs OnCreate; an exception that escapes it is shown in the default error box and
@@ -92,8 +95,8 @@ public:
   void Show();
   void Hide();
   bool Visible() const;
-  // Runs OnClose; unless the handler sets caNone the window goes, and the program
-  // ends when it was the main form.
+  // Runs OnCloseQuery, then OnClose; unless either keeps it, the window goes, and the
+  // program ends when it was the main form.
   void Close();
   // What the window manager's close box asks: nothing while the window is disabled, its
   // Cancel button when it has no close box, else Close.

@@ -22,8 +22,7 @@ QString CellText(const std::string& text) {
 // Double-clicks anywhere over the cells, empty space included.
 class DoubleClickFilter : public QObject {
 public:
-  // Belongs to parent, the widget that it watches.
-  DoubleClickFilter(TStringGrid& grid, QObject* parent) : QObject(parent), grid_(grid) {}
+  DoubleClickFilter(TStringGrid& grid, QObject* owner) : QObject(owner), grid_(grid) {}
 
 protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
@@ -54,7 +53,7 @@ TStringGrid::TStringGrid(TWinParent parent) : TWinControl(parent, new QTableWidg
   table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table->verticalHeader()->setSectionsMovable(false);
-  table->viewport()->installEventFilter(new DoubleClickFilter(*this, table->viewport()));
+  table->viewport()->installEventFilter(new DoubleClickFilter(*this, table));
   QObject::connect(table->horizontalHeader(), &QHeaderView::sectionDoubleClicked,
                    [this](int) { RunHandler([this] { DblClick(); }); });
   QObject::connect(table, &QTableWidget::currentCellChanged, [this](int currentRow, int currentColumn, int, int) {

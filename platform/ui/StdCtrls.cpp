@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -11,6 +12,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QShortcut>
 
 #include "platform/ui/Forms.h"
@@ -242,3 +248,104 @@ void TCheckBox::SetCaption(const std::string& caption) {
 bool TCheckBox::Checked() const { return static_cast<QCheckBox*>(Widget())->isChecked(); }
 
 void TCheckBox::SetChecked(bool checked) { static_cast<QCheckBox*>(Widget())->setChecked(checked); }
+
+TMemo::TMemo(TWinParent parent) : TWinControl(parent, new QTextEdit()) {
+  auto* edit = static_cast<QTextEdit*>(Widget());
+  edit->setAcceptRichText(false);
+  edit->setTabChangesFocus(true);
+  edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The wrap follows the control's width, not the viewport's, so the lines are the same
+  // whether the memo has been shown yet or not.
+  edit->setLineWrapMode(QTextEdit::FixedPixelWidth);
+  edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  SetColor(clWindow);
+  FontChanged();
+}
+
+void TMemo::BoundsChanged() {
+  auto* edit = static_cast<QTextEdit*>(Widget());
+  edit->setLineWrapColumnOrWidth(std::max(Width() - 2 * edit->frameWidth(), 0));
+}
+
+std::vector<std::string> TMemo::Lines() const {
+  auto* edit = static_cast<QTextEdit*>(Widget());
+  QTextDocument* document = edit->document();
+  document->documentLayout()->documentSize();  // lays out every block now
+  std::vector<std::string> lines;
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    const QString text = block.text();
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0) {
+      lines.push_back(text.toStdString());
+      continue;
+    }
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      lines.push_back(text.mid(line.textStart(), line.textLength()).toStdString());
+    }
+  }
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+void TMemo::ClearLines() { static_cast<QTextEdit*>(Widget())->clear(); }
+
+void TMemo::AddLine(const std::string& line) {
+  auto* edit = static_cast<QTextEdit*>(Widget());
+  QTextDocument* document = edit->document();
+  const bool empty = document->isEmpty();
+  QTextCursor cursor(document);
+  cursor.movePosition(QTextCursor::End);
+  if (!empty) cursor.insertBlock();
+  cursor.insertText(ToQString(line));
+}
+
+void TMemo::SetAlignment(TAlignment alignment) {
+  alignment_ = alignment;
+  QTextDocument* document = static_cast<QTextEdit*>(Widget())->document();
+  QTextOption option = document->defaultTextOption();
+  option.setAlignment(QtAlignment(alignment));
+  document->setDefaultTextOption(option);
+}
+
+void TMemo::SetColor(TColor color) {
+  QPalette palette = Widget()->palette();
+  const TColor rgb = ColorToRGB(color);
+  palette.setColor(QPalette::Base, QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
+  Widget()->setPalette(palette);
+}
+
+void TMemo::SetBorder(TBorder border) {
+  static_cast<QTextEdit*>(Widget())->setFrameShape(border == TBorder::None ? QFrame::NoFrame : QFrame::StyledPanel);
+  BoundsChanged();
+}
+
+void TMemo::FontChanged() {
+  QPalette palette = Widget()->palette();
+  const TColor text = ColorToRGB(Font().Color);
+  palette.setColor(QPalette::Text, QColor(GetRValue(text), GetGValue(text), GetBValue(text)));
+  Widget()->setPalette(palette);
+}
+
+TRadioButton::TRadioButton(TWinParent parent) : TWinControl(parent, new QRadioButton()) {
+  QObject::connect(static_cast<QRadioButton*>(Widget()), &QRadioButton::clicked, [this] {
+    if (OnClick) RunHandler([this] { OnClick(this); });
+  });
+}
+
+void TRadioButton::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  static_cast<QRadioButton*>(Widget())->setText(ToQString(caption));
+}
+
+bool TRadioButton::Checked() const { return static_cast<QRadioButton*>(Widget())->isChecked(); }
+
+void TRadioButton::SetChecked(bool checked) { static_cast<QRadioButton*>(Widget())->setChecked(checked); }
+
+TRadioGroup::TRadioGroup(TWinParent parent) : TWinControl(parent, new QGroupBox()) {}
+
+void TRadioGroup::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  static_cast<QGroupBox*>(Widget())->setTitle(ToQString(caption));
+}

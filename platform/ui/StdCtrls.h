@@ -1,5 +1,6 @@
 #pragma once
-// The standard controls: buttons, group boxes, labels, drop-down lists, edits, check boxes.
+// The standard controls: buttons, group boxes, labels, drop-down lists, edits, memos,
+// check boxes and radio buttons.
 #include <string>
 #include <vector>
 
@@ -108,6 +109,55 @@ public:
   bool Checked() const;
   void SetChecked(bool checked);
   TNotifyEvent OnClick;
+
+private:
+  std::string caption_;
+};
+
+// A text box of several lines that wraps long lines at its width. Its lines are the lines
+// as it shows them, a wrapped line giving two or more; an empty last line does not count,
+// so an empty memo has no line.
+class TMemo : public TWinControl {
+public:
+  explicit TMemo(TWinParent parent);
+  std::vector<std::string> Lines() const;
+  void ClearLines();
+  // Appends a line (which may then wrap into several).
+  void AddLine(const std::string& line);
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment alignment);
+  void SetColor(TColor color);
+  enum class TBorder { None, Single };
+  void SetBorder(TBorder border);
+
+protected:
+  void FontChanged() override;
+  void BoundsChanged() override;
+
+private:
+  TAlignment alignment_ = TAlignment::taLeftJustify;
+};
+
+// A radio button; the radio buttons of one parent form one group, one of them checked.
+class TRadioButton : public TWinControl {
+public:
+  explicit TRadioButton(TWinParent parent);
+  std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+  bool Checked() const;
+  void SetChecked(bool checked);
+  TNotifyEvent OnClick;
+
+private:
+  std::string caption_;
+};
+
+// The frame of a group of radio buttons, which lie inside it.
+class TRadioGroup : public TWinControl {
+public:
+  explicit TRadioGroup(TWinParent parent);
+  std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
 
 private:
   std::string caption_;

@@ -1,7 +1,8 @@
-// A card composed through the main window's handlers with every kind of event, built by
-// Build Card from the real player template, and played by that player to its end: its
-// final card picture is the last background with the text placed after the restore, and
-// the files it extracted are gone once it closes.
+// A card composed through the windows' handlers with every kind of event, built by Build
+// Card from the real player template, and played by that player to its end: its final
+// card picture is the last background with the text placed after the restore, and the
+// files it extracted are gone once it closes.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -14,10 +15,15 @@
 #include <gtest/gtest.h>
 
 #include "authoring/CardWriter.h"
+#include "authoring/Music.h"
 #include "authoring/OpenWin.h"
 #include "authoring/Pause.h"
+#include "authoring/Previews.h"
 #include "authoring/RestBack.h"
+#include "authoring/Sound2.h"
 #include "authoring/SubMenu.h"
+#include "authoring/Text.h"
+#include "authoring/background.h"
 #include "authoring/menu.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/FileUtils.h"
@@ -33,16 +39,11 @@ using namespace authoring;
 namespace {
 
 constexpr int kW = 40, kH = 30;
-constexpr int kTextW = 12, kTextH = 6;
 const std::vector<TColor> kFirst = {clRed, clLime, clBlue, clYellow};
 const std::vector<TColor> kLast = {RGB(200, 100, 0), RGB(0, 100, 200)};
 
 int Checks(int x, int y) { return (x / 4 + y / 3) % 2; }
 TColor LastBackground(int x, int y) { return kLast[Checks(x, y)]; }
-
-// Text pictures of two colours: a frame around a filling.
-std::vector<TColor> TextColours(TColor frame, TColor fill) { return {frame, fill}; }
-int Framed(int x, int y) { return x == 0 || y == 0 || x == kTextW - 1 || y == kTextH - 1 ? 0 : 1; }
 
 struct TPpm {
   int Width = 0, Height = 0;
@@ -73,8 +74,39 @@ bool WaitForFile(const std::string& path, std::chrono::seconds timeout) {
   return true;
 }
 
-// The dialogs that exist are driven through their handlers as a user's clicks drive them;
-// the rows of the others are placed as their OK places them.
+// Each dialog driven through its handlers as the user's clicks drive it, inserting before
+// the empty last row, which stays selected.
+void InsertBackground(const std::string& path, const std::string& transition) {
+  Form1->Button1Click(nullptr);
+  Form10->Button1Click(nullptr);
+  Form2->FileListBox1.SetFileName(path);
+  Form2->ComboBox1.SetItemIndex(TransitionNumber(Form2->ComboBox1.Items(), transition, TCountFrom::Zero));
+  Form2->SpinEdit1.SetValue(1);
+  Form2->Button1Click(nullptr);
+}
+
+// The text typed, then placed with its top-left corner at (x, y) on the background.
+void InsertText(const std::string& line, const std::string& transition, int x, int y) {
+  Form1->Button1Click(nullptr);
+  Form10->Button2Click(nullptr);
+  Form3->Memo1.ClearLines();
+  Form3->Memo1.AddLine(line);
+  Form3->ComboBox1.SetItemIndex(TransitionNumber(Form3->ComboBox1.Items(), transition, TCountFrom::Zero));
+  Form3->SpinEdit1.SetValue(1);
+  Form3->Button2Click(nullptr);
+  Form7->Image1MouseMove(nullptr, {}, x, y);
+  Form7->Image1MouseDown(nullptr, TMouseButton::mbLeft, {}, x, y);
+}
+
+// Music or a sound: the chooser's button, the file from the list, OK.
+void InsertMedia(void (TForm10::*button)(TObject*), TMediaEventForm& dialog, const std::string& path) {
+  Form1->Button1Click(nullptr);
+  (Form10->*button)(nullptr);
+  dialog.FileListBox1.SetFileName(path);
+  dialog.FileListBox1Click(nullptr);  // the user's click on the file fills the name box
+  dialog.Button1Click(nullptr);
+}
+
 void InsertPause() {
   Form1->Button1Click(nullptr);
   Form10->Button5Click(nullptr);
@@ -105,6 +137,7 @@ TEST(BuildCardPlays, CardOfEveryKindOfEventPlaysToItsEndAndCleansUp) {
   TPrivateFolder tmp{"build-card-plays-"};
   TAuthoringSession session;
   Form1->AppPath = std::string(VELMORA_BIN_DIR) + "/";
+  Form1->Show();
   TEventList& list = Form1->EventList;
 
   const std::string first = tmp.Path() + "first.gif";
@@ -115,19 +148,24 @@ TEST(BuildCardPlays, CardOfEveryKindOfEventPlaysToItsEndAndCleansUp) {
   WriteWaveFile(tmp.Path() + "ding.wav", 300);
 
   EditOpenWindow(list, "Slide down");
-  AppendRow(list, {Kind::Background, first, "Mosaic", "1"});
-  AppendText(list, "Slide Left ", "1", 3, 4, TextPicture(kTextW, kTextH, TextColours(clBlack, clWhite), Framed));
+  InsertBackground(first, "Mosaic");
+  InsertText("Hi", "Slide Left ", 3, 4);
   InsertPause();
-  AppendRow(list, {Kind::Music, tmp.Path() + "tune.mid", "None", "None"});
-  AppendRow(list, {Kind::SoundEffect, tmp.Path() + "ding.wav", "None", "None"});
-  AppendRow(list, {Kind::Background, last, "Open Vertically", "1"});
-  const int coveredX = 2, coveredY = 2, textX = 24, textY = 20;
-  AppendText(list, "Blinds", "1", coveredX, coveredY, TextPicture(kTextW, kTextH, TextColours(clBlue, clYellow), Framed));
+  InsertMedia(&TForm10::Button4Click, *Form8, tmp.Path() + "tune.mid");
+  InsertMedia(&TForm10::Button3Click, *Form5, tmp.Path() + "ding.wav");
+  InsertBackground(last, "Open Vertically");
+  InsertText("Ho", "Blinds", 2, 2);  // covered by the restored background
   InsertRestoreBackground("Unfold");
-  AppendText(list, "Mosaic", "1", textX, textY, TextPicture(kTextW, kTextH, TextColours(clRed, clLime), Framed));
+  const int textX = 20, textY = 14;
+  InsertText("Hey", "Mosaic", textX, textY);
   ASSERT_EQ(list.RowCount(), 12);
-  EXPECT_EQ(list.Row(4), (TEventCells{Kind::Pause, "None", "None", "1"}));
-  EXPECT_EQ(list.Row(9), (TEventCells{Kind::RestoreBackground, "", "Unfold", "1"}));
+  const std::vector<std::string> kinds = {Kind::OpenWindow, Kind::Background, Kind::Text, Kind::Pause,
+                                          Kind::Music, Kind::SoundEffect, Kind::Background, Kind::Text,
+                                          Kind::RestoreBackground, Kind::Text};
+  for (int row = 1; row <= 10; ++row) EXPECT_EQ(list.Cell(TColumn::Kind, row), kinds[row - 1]) << row;
+  ASSERT_TRUE(session.BoxTexts() == std::vector<std::string>(3, "Now place the text on the background"))
+      << session.BoxTexts().size() << " boxes";
+  session.Boxes.clear();
 
   const std::string cardPath = tmp.Path() + "card.exe";
   session.FileAnswers.push_back(cardPath);
@@ -140,13 +178,17 @@ TEST(BuildCardPlays, CardOfEveryKindOfEventPlaysToItsEndAndCleansUp) {
   const std::vector<TCardFile> files = CardFiles(card, templateBytes.size());
   std::vector<std::string> names;
   for (const TCardFile& file : files) names.push_back(file.Name);
-  EXPECT_EQ(names, (std::vector<std::string>{"fond2.gif", "Texte3.gif", "Midi5.mid", "Wave6.wav", "fond7.gif",
+  ASSERT_EQ(names, (std::vector<std::string>{"fond2.gif", "Texte3.gif", "Midi5.mid", "Wave6.wav", "fond7.gif",
                                              "Texte8.gif", "Texte10.gif", "script.txt"}));
-  ASSERT_FALSE(files.empty());
+  EXPECT_EQ(files[2].Bytes, ReadWholeFile(tmp.Path() + "tune.mid"));
+  EXPECT_EQ(files[3].Bytes, ReadWholeFile(tmp.Path() + "ding.wav"));
   EXPECT_EQ(files.back().Bytes,
             "40\r\n30\r\ns2: :1000,40,30\r\nt6:fond2.gif:1000\r\na3:Texte3.gif:1000,3,4\r\nWait:1000\r\n"
             "Midi:Midi5.mid\r\nWave:Wave6.wav\r\nt9:fond7.gif:1000\r\na5:Texte8.gif:1000,2,2\r\nt12:%:1000\r\n"
-            "a6:Texte10.gif:1000,24,20\r\n");
+            "a6:Texte10.gif:1000,20,14\r\n");
+  // The last text picture: the last background under the text, with the text's glyphs.
+  const TGifColours text = GifColours(files[6].Bytes);
+  ASSERT_TRUE(std::count(text.Pixels.begin(), text.Pixels.end(), clBlack) > 0) << "the text is written in black";
 
   const std::string picturePath = tmp.Path() + "final.ppm";
   ::setenv(FinishedPictureVariable, picturePath.c_str(), 1);
@@ -159,12 +201,11 @@ TEST(BuildCardPlays, CardOfEveryKindOfEventPlaysToItsEndAndCleansUp) {
   const TPpm final = ReadPpm(picturePath);
   ASSERT_EQ(final.Width, kW);
   ASSERT_EQ(final.Height, kH);
-  const std::vector<TColor> text = TextColours(clRed, clLime);
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       const int tx = x - textX, ty = y - textY;
-      const bool onText = tx >= 0 && ty >= 0 && tx < kTextW && ty < kTextH;
-      const TColor want = onText ? text[Framed(tx, ty)] : LastBackground(x, y);
+      const bool onText = tx >= 0 && ty >= 0 && tx < text.Width && ty < text.Height;
+      const TColor want = onText ? text.At(tx, ty) : LastBackground(x, y);
       ASSERT_EQ(final.Pixels[static_cast<std::size_t>(y * kW + x)], want) << x << "," << y;
     }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "authoring/CardWriter.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/FileUtils.h"
 #include "support/CardFixtures.h"
 #include "support/GifFiles.h"
@@ -122,4 +123,48 @@ TEST(CardWindowX11, CardOpensShowsItsPicturesAndClosesFromItsMenu) {
   x.Run({"xdotool", "key", "c"});  // the accelerator of "&Close..."
   EXPECT_TRUE(WaitFor([&] { return !running.Running(); }, 10000ms));
   EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+// A card whose window is not on the screen while its background arrives (unmapped during
+// the pause before it) still keeps that background under the text that follows.
+TEST(CardWindowX11, BackgroundDrawnWhileTheWindowIsUnmappedStaysUnderTheText) {
+  if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+  TXvfb x(kScreenWidth, kScreenHeight);
+
+  TPrivateFolder work("card-unmapped-x11-");
+  const std::string card = work.Path() + "card";
+  MakeCard(card,
+           {{BackgroundFileName(2), GifBytes(kCardWidth, kCardHeight, Colours(), BackgroundIndex)},
+            {TextFileName(3), GifBytes(kTextWidth, kTextHeight, Colours(), TextIndex)}},
+           CardScriptText(kCardWidth, kCardHeight,
+                          {OpenWindowLine(0, 0, kCardWidth, kCardHeight), PauseLine(1500), BackgroundLine(1, 2, 300),
+                           TextLine(1, 3, 300, kTextX, kTextY), PauseLine(200)}));
+
+  const std::string picture = work.Path() + "final.ppm";
+  setenv("DISPLAY", x.Display().c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  setenv("ZANDREL_FINISHED_PICTURE", picture.c_str(), 1);
+  TRunningCard running(card, work.Path());
+  unsetenv("ZANDREL_FINISHED_PICTURE");
+  unsetenv("DISPLAY");
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+  const std::string window = x.FindWindow("Zandrel", 15000);
+  ASSERT_FALSE(window.empty());
+  x.Run({"xdotool", "windowunmap", "--sync", window});
+  ASSERT_TRUE(WaitFor([&] { return FileExists(picture); }, 20000ms)) << "the card did not finish";
+  std::this_thread::sleep_for(100ms);  // written whole or not at all, then closed
+
+  const std::string bytes = ReadWholeFile(picture);
+  const std::string header = "P6\n" + std::to_string(kCardWidth) + " " + std::to_string(kCardHeight) + "\n255\n";
+  ASSERT_EQ(bytes.substr(0, header.size()), header);
+  ASSERT_EQ(bytes.size(), header.size() + 3u * kCardWidth * kCardHeight);
+  for (int y = 0; y < kCardHeight; ++y)
+    for (int px = 0; px < kCardWidth; ++px) {
+      const std::size_t at = header.size() + 3u * static_cast<std::size_t>(y * kCardWidth + px);
+      const std::uint32_t rgb = static_cast<std::uint8_t>(bytes[at]) << 16 | static_cast<std::uint8_t>(bytes[at + 1]) << 8 |
+                                static_cast<std::uint8_t>(bytes[at + 2]);
+      ASSERT_EQ(rgb, ExpectedPixel(px, y)) << px << "," << y;
+    }
+  EXPECT_TRUE(running.StopWith(SIGTERM));
 }

@@ -1,9 +1,7 @@
-// The real Velmora on a private X server, driven as a user drives it: a short card is
-// composed through its windows (the window opening and a pause), built through Build Card
-// with the path typed into the file dialog, and the card runs as the player; the program
-// then closes and takes its work folder with it.
+// Velmora started by its run command on a private X server: the main window as the user
+// sees it, and a double-click on the opening row that brings up its dialog.
+#include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -11,24 +9,20 @@
 #include <thread>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
+#include "authoring/menu.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/FileUtils.h"
-#include "support/BuildFixtures.h"
 #include "support/CardFixtures.h"
 #include "support/X11Session.h"
 
-extern char** environ;
+namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-namespace {
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+constexpr int kClientWidth = 398, kClientHeight = 265;
 
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
   const auto end = std::chrono::steady_clock::now() + timeout;
@@ -39,172 +33,81 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
   return true;
 }
 
-// Velmora as a process of its own on the X server, with its temporary folder under tmpDir.
-class TRunningVelmora {
-public:
-  TRunningVelmora(const TXvfb& x, const std::string& tmpDir) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string entry = *e;
-      if (!entry.starts_with("DISPLAY=") && !entry.starts_with("QT_QPA_PLATFORM=") && !entry.starts_with("TMPDIR="))
-        env.push_back(entry);
-    }
-    env.insert(env.end(), {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb", "TMPDIR=" + tmpDir});
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = std::string(VELMORA_BIN_DIR) + "/Velmora";
-    char* argv[] = {program.data(), nullptr};
-    if (::posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) pid_ = -1;
+std::vector<std::string> NewWindows(const TXvfb& x, const std::vector<std::string>& before) {
+  std::vector<std::string> shown;
+  for (const std::string& window : x.VisibleWindows())
+    if (std::find(before.begin(), before.end(), window) == before.end()) shown.push_back(window);
+  return shown;
+}
+
+// The screenshot as a PPM beside the test programs, for a person to look at.
+void KeepShot(const TXvfb::TShot& shot, const std::string& name) {
+  std::string bytes = "P6\n" + std::to_string(shot.Width) + " " + std::to_string(shot.Height) + "\n255\n";
+  for (std::uint32_t p : shot.Pixels) {
+    bytes.push_back(static_cast<char>(p >> 16));
+    bytes.push_back(static_cast<char>(p >> 8));
+    bytes.push_back(static_cast<char>(p));
   }
-  ~TRunningVelmora() {
-    if (Running()) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, &status_, 0);
-    }
-  }
-  TRunningVelmora(const TRunningVelmora&) = delete;
-  TRunningVelmora& operator=(const TRunningVelmora&) = delete;
-
-  bool Started() const { return pid_ > 0; }
-  bool Running() {
-    if (pid_ <= 0 || ended_) return false;
-    ended_ = ::waitpid(pid_, &status_, WNOHANG) == pid_;
-    return !ended_;
-  }
-  bool EndedWell() const { return ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
-
-private:
-  pid_t pid_ = -1;
-  int status_ = 0;
-  bool ended_ = false;
-};
-
-// A window mapped since before was taken; empty when none came in time.
-std::string NewWindow(const TXvfb& x, const std::vector<std::string>& before) {
-  std::string found;
-  WaitFor(
-      [&] {
-        for (const std::string& window : x.VisibleWindows())
-          if (std::find(before.begin(), before.end(), window) == before.end()) found = window;
-        return !found.empty();
-      },
-      10000ms);
-  return found;
+  WriteWholeFile(std::string(VELMORA_BIN_DIR) + "/../" + name, bytes);
 }
 
-void Click(const TXvfb& x, const std::string& window, int left, int top, int count = 1) {
-  x.Run({"xdotool", "mousemove", "--window", window, std::to_string(left), std::to_string(top), "click", "--repeat",
-         std::to_string(count), "--delay", "80", "1"});
-}
-
-// Clicks in a window and waits for the window that the click opens.
-std::string ClickOpening(const TXvfb& x, const std::string& window, int left, int top, int count = 1) {
-  const std::vector<std::string> before = x.VisibleWindows();
-  Click(x, window, left, top, count);
-  return NewWindow(x, before);
-}
-
-// The keyboard goes to window, and the window has had a moment to settle.
-bool HasFocus(const TXvfb& x, const std::string& window) {
-  if (!WaitFor([&] { return x.Run({"xdotool", "getwindowfocus"}) == window + "\n"; }, 10000ms)) return false;
-  std::this_thread::sleep_for(300ms);
-  return true;
-}
-
-bool Gone(const TXvfb& x, const std::string& window) {
-  return WaitFor(
-      [&] {
-        const std::vector<std::string> shown = x.VisibleWindows();
-        return std::find(shown.begin(), shown.end(), window) == shown.end();
-      },
-      5000ms);
-}
-
-std::vector<std::string> FoldersIn(const std::string& dir, const std::string& prefix) {
-  std::vector<std::string> found;
-  for (const auto& entry : fs::directory_iterator(dir))
-    if (entry.is_directory() && entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
-  return found;
+// How many distinct colours a rectangle of the shot holds.
+std::size_t Colours(const TXvfb::TShot& shot, int left, int top, int width, int height) {
+  std::vector<std::uint32_t> seen;
+  for (int y = top; y < top + height; ++y)
+    for (int x = left; x < left + width; ++x)
+      if (std::find(seen.begin(), seen.end(), shot.At(x, y)) == seen.end()) seen.push_back(shot.At(x, y));
+  return seen.size();
 }
 
 }  // namespace
 
-TEST(VelmoraX11, ComposedThroughItsWindowsBuiltAndRun) {
+TEST(VelmoraX11, MainWindowShowsItsListAndOpensTheOpeningDialogOnADoubleClick) {
   if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-  TXvfb x(1024, 768);
+  TXvfb x(kScreenWidth, kScreenHeight);
   TPrivateFolder tmp("velmora-x11-");
-  // On X, Qt goes through the session bus library, which keeps a buffer to the end; under
-  // the leak checker the programs would end with its exit code.
-  WriteWholeFile(tmp.Path() + "leaks.supp", "leak:libdbus-1.so\n");
-  setenv("LSAN_OPTIONS", ("suppressions=" + tmp.Path() + "leaks.supp").c_str(), 1);
-  TRunningVelmora velmora(x, tmp.Path());
-  ASSERT_TRUE(velmora.Started());
 
-  const std::string main = x.FindWindow("Velmora", 15000);
-  ASSERT_FALSE(main.empty());
-  ASSERT_EQ(FoldersIn(tmp.Path(), "velmora-").size(), 1u) << "the program's work folder";
-  // The client area lies below the menu bar; the controls' places are the window's.
-  const int menu = x.Geometry(main).Height - 265;
-  ASSERT_GT(menu, 0);
-
-  // A double-click on the "Open window" row opens its dialog; its timing goes up to 2.
-  const std::string opening = ClickOpening(x, main, 50, menu + 44 + 18 + 9, 2);
-  ASSERT_FALSE(opening.empty());
-  Click(x, opening, 80 + 113 - 6, 62 + 5);  // the spin box's up arrow
-  Click(x, opening, 12 + 42, 102 + 12);     // "Ok"
-  ASSERT_TRUE(Gone(x, opening));
-
-  // With the empty last row selected: Insert, the chooser's "Pause", and a pause of 3
-  // seconds.
-  Click(x, main, 50, menu + 44 + 2 * 18 + 9);
-  const std::string chooser = ClickOpening(x, main, 5 + 36, menu + 16 + 12);
-  ASSERT_FALSE(chooser.empty());
-  const std::string pause = ClickOpening(x, chooser, 5 + 65, 18 + 4 * 26 + 12);
-  ASSERT_FALSE(pause.empty());
-  Click(x, pause, 72 + 97 - 6, 32 + 5);
-  Click(x, pause, 72 + 97 - 6, 32 + 5);
-  Click(x, pause, 16 + 36, 76 + 12);  // "&Ok"
-  ASSERT_TRUE(Gone(x, pause));
-
-  // Build Card, the card's name typed into the file dialog without its extension.
-  const std::string dialog = ClickOpening(x, main, 157 + 36, menu + 16 + 12);
-  ASSERT_FALSE(dialog.empty());
-  ASSERT_TRUE(HasFocus(x, dialog)) << "keys typed before the dialog has the focus are lost";
-  x.Run({"xdotool", "type", "--delay", "20", tmp.Path() + "card"});
-  x.Run({"xdotool", "key", "Return"});
-  const std::string done = x.FindWindow("Information", 15000);
-  ASSERT_FALSE(done.empty()) << "the success message";
-  x.Run({"xdotool", "windowfocus", "--sync", done, "key", "Return"});
-  ASSERT_TRUE(Gone(x, done));
-
-  const std::string cardPath = tmp.Path() + "card.exe";
-  ASSERT_TRUE(FileExists(cardPath));
-  struct stat info {};
-  ASSERT_EQ(::stat(cardPath.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0755u);
-  const std::string templateBytes = ReadWholeFile(std::string(VELMORA_BIN_DIR) + "/model.ex_");
-  const std::string card = ReadWholeFile(cardPath);
-  ASSERT_EQ(card.substr(0, templateBytes.size()), templateBytes);
-  const std::vector<TCardFile> files = CardFiles(card, templateBytes.size());
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(files[0].Name, "script.txt");
-  EXPECT_EQ(files[0].Bytes, "0\r\n0\r\ns1: :2000,0,0\r\nWait:3000\r\n");
-
-  // The card runs as the player and extracts its files. Without a background it is 0 by 0
-  // pixels, a window that the X server never maps.
+  // The README's command, on this test's own build folder.
+  const std::string buildDir = std::filesystem::path(VELMORA_BIN_DIR).parent_path().string();
   setenv("DISPLAY", x.Display().c_str(), 1);
   setenv("QT_QPA_PLATFORM", "xcb", 1);
-  TRunningCard running(cardPath, tmp.Path());
+  setenv("BUILD_DIR", buildDir.c_str(), 1);
+  TRunningCard velmora(std::string(VELMORA_SOURCE_DIR) + "/scripts/run.sh", tmp.Path(),
+                       authoring::TForm1::WorkFolderPrefix);
   unsetenv("DISPLAY");
+  unsetenv("BUILD_DIR");
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  ASSERT_TRUE(running.WaitForFiles(files));
-  const std::string cardFolder = running.PrivateFolder();
-  EXPECT_TRUE(running.StopWith(SIGTERM));
-  EXPECT_FALSE(fs::exists(cardFolder));
 
-  Click(x, main, 320 + 36, menu + 16 + 12);  // "E&xit"
-  EXPECT_TRUE(WaitFor([&] { return !velmora.Running(); }, 10000ms));
-  EXPECT_TRUE(velmora.EndedWell());
-  EXPECT_TRUE(FoldersIn(tmp.Path(), "velmora-").empty()) << "the work folder goes with the program";
+  const std::string main = x.FindWindow("Velmora", 60000);
+  ASSERT_FALSE(main.empty());
+  const TXvfb::TGeometry at = x.Geometry(main);
+  EXPECT_EQ(at.Width, kClientWidth);
+  const int menu = at.Height - kClientHeight;  // the menu bar lies above the client area
+  EXPECT_GT(menu, 10);
+  EXPECT_LT(menu, 40);
+  EXPECT_EQ(at.Left, (kScreenWidth - at.Width) / 2);
+
+  TXvfb::TShot shot;
+  ASSERT_TRUE(WaitFor([&] { return Colours(shot = x.Grab(main), 0, menu + 80, kClientWidth, 20) > 1; }, 10000ms));
+  KeepShot(shot, "velmora-main-window.ppm");
+  // Five buttons in a row, each drawn with its caption, over the group box.
+  for (int left : {5, 81, 157, 234, 320}) EXPECT_GT(Colours(shot, left + 4, menu + 18, 64, 21), 2u) << left;
+  // The grid: a plain area below its rows, the title row and two rows above it.
+  EXPECT_EQ(Colours(shot, 10, menu + 140, 370, 100), 1u);
+  EXPECT_GT(Colours(shot, 4, menu + 46, 380, 56), 3u);
+
+  // A double-click on row 1, the opening, brings its dialog at the main window's corner.
+  const std::vector<std::string> before = x.VisibleWindows();
+  x.Run({"xdotool", "mousemove", "--window", main, "60", std::to_string(menu + 44 + 1 + 19 + 9), "click", "--repeat",
+         "2", "--delay", "80", "1"});
+  std::vector<std::string> shown;
+  ASSERT_TRUE(WaitFor([&] { return !(shown = NewWindows(x, before)).empty(); }, 10000ms));
+  const TXvfb::TGeometry dialog = x.Geometry(shown.front());
+  EXPECT_EQ(dialog.Left, at.Left);
+  EXPECT_EQ(dialog.Top, at.Top);
+  EXPECT_EQ(dialog.Width, 206);
+  EXPECT_EQ(dialog.Height, 141);
+  KeepShot(x.Grab(shown.front()), "velmora-opening-dialog.ppm");
+
+  EXPECT_TRUE(velmora.StopWith(SIGTERM));
 }

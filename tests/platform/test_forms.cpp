@@ -56,6 +56,20 @@ TEST_F(FormsTest, DrawingOnTheFormStaysUntilTheControlsAreRepainted) {
   EXPECT_EQ(form.Canvas().Pixel(1, 1), clRed);  // a repaint wipes the drawing
 }
 
+TEST_F(FormsTest, CanvasReadsWhatTheFormWouldShowBeforeItEverPainted) {
+  auto& form = app.CreateForm<PictureForm>();  // never shown, never painted
+  form.SetClientWidth(6);
+  form.SetClientHeight(5);
+  form.Image1.Canvas().Brush.Color = clRed;
+  form.Image1.Canvas().FillRect(Rect(0, 0, 4, 3));
+  EXPECT_EQ(form.Canvas().Pixel(1, 1), clRed);
+  form.Canvas().SetPixel(2, 2, clBlue);  // stays until what lies under it changes
+  EXPECT_EQ(form.Canvas().Pixel(2, 2), clBlue);
+  form.Image1.Canvas().SetPixel(0, 0, clLime);
+  EXPECT_EQ(form.Canvas().Pixel(0, 0), clLime);
+  EXPECT_EQ(form.Canvas().Pixel(2, 2), clRed);
+}
+
 TEST_F(FormsTest, PictureIsMadeOfTheControlSizeOnFirstUse) {
   auto& form = app.CreateForm<PictureForm>();
   EXPECT_FALSE(form.Image1.HasPicture());

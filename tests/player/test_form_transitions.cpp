@@ -113,6 +113,22 @@ TEST_F(FormTransitionsTest, TextPictureBecomesPartOfTheCardPicture) {
   }
 }
 
+// A window that has not painted since its picture changed (minimised, on another desktop)
+// still draws its text over that picture, and the copy at the end keeps the picture.
+TEST_F(FormTransitionsTest, PictureThatTheWindowNeverPaintedStaysUnderTheText) {
+  for (int code = 101; code <= 106; ++code) {
+    SCOPED_TRACE(code);
+    form->Image1.SetPicture(*PatternBitmap(kW, kH, 30));
+    form->Repaint();
+    form->Image1.SetPicture(*PatternBitmap(kW, kH, 77));  // no paint follows
+    Start(code, 5);
+    EffectTicks(5);
+    EXPECT_EQ(CardPicture().GetPixel(2, 2), RGB(2, 2, 77));
+    EXPECT_EQ(CardPicture().GetPixel(kW - 1, kH - 1), RGB(kW - 1, kH - 1, 77));
+    EXPECT_EQ(CardPicture().GetPixel(form->SpriteX, form->SpriteY), form->Sprite->GetPixel(0, 0));
+  }
+}
+
 // A repaint during the mosaic wipes the tiles drawn on the window before it; the later
 // steps draw only their own tiles, so those tiles never reach the card picture.
 TEST_F(FormTransitionsTest, RepaintDuringTheTextMosaicLosesTheTilesDrawnBefore) {

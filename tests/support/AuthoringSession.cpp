@@ -17,6 +17,14 @@ TAuthoringSession::TAuthoringSession() {
     FileAnswers.pop_front();
     return !request.FileName.empty();
   });
+  SetFontDialogHandler([this](TFont& font) {
+    FontRequests.push_back(font);
+    if (FontAnswers.empty()) return false;
+    const std::optional<TFont> answer = FontAnswers.front();
+    FontAnswers.pop_front();
+    if (answer) font = *answer;
+    return answer.has_value();
+  });
   authoring::SetUpApplication(App);
   authoring::CreateForms(App);
 }
@@ -24,6 +32,7 @@ TAuthoringSession::TAuthoringSession() {
 TAuthoringSession::~TAuthoringSession() {
   SetMessageBoxHandler(nullptr);
   SetFileDialogHandler(nullptr);
+  SetFontDialogHandler(nullptr);
 }
 
 std::vector<std::string> TAuthoringSession::BoxTexts() const {

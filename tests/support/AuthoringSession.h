@@ -2,6 +2,7 @@
 // The authoring program as a test drives it: every window created as the program creates
 // them, message boxes and file dialogs answered by the test and recorded.
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ public:
   // without one is cancelled.
   std::deque<std::string> FileAnswers;
   std::vector<TFileDialogRequest> FileRequests;
+
+  // The fonts the next font dialogs are closed with (OK); an empty answer is Cancel, and
+  // so is a dialog without one. FontRequests: the font each dialog started from.
+  std::deque<std::optional<TFont>> FontAnswers;
+  std::vector<TFont> FontRequests;
 
   TApplication App;
 };

@@ -22,12 +22,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> CardFolders(const std::string& dir) {
+std::vector<std::string> CardFolders(const std::string& dir, const std::string& prefix) {
   std::vector<std::string> folders;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     const std::string name = entry.path().filename().string();
-    if (entry.is_directory() && name.rfind(TForm1::TempFolderPrefix, 0) == 0)
+    if (entry.is_directory() && name.rfind(prefix, 0) == 0)
       folders.push_back(entry.path().string() + "/");
   }
   return folders;
@@ -63,8 +63,10 @@ void MakeCard(const std::string& path, const std::vector<TCardFile>& files, cons
   card.Close();
 }
 
-TRunningCard::TRunningCard(const std::string& cardPath, const std::string& tmpDir)
-    : tmpDir_(tmpDir), foldersBefore_(CardFolders(tmpDir)) {
+TRunningCard::TRunningCard(const std::string& cardPath, const std::string& tmpDir, std::string folderPrefix)
+    : tmpDir_(tmpDir),
+      folderPrefix_(folderPrefix.empty() ? TForm1::TempFolderPrefix : std::move(folderPrefix)),
+      foldersBefore_(CardFolders(tmpDir, folderPrefix_)) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
     if (std::string(*e).rfind("TMPDIR=", 0) != 0) env.emplace_back(*e);
@@ -89,7 +91,7 @@ std::string TRunningCard::PrivateFolder(Duration timeout) {
   if (!folder_.empty()) return folder_;
   WaitUntil(
       [&] {
-        for (const std::string& folder : CardFolders(tmpDir_))
+        for (const std::string& folder : CardFolders(tmpDir_, folderPrefix_))
           if (std::find(foldersBefore_.begin(), foldersBefore_.end(), folder) == foldersBefore_.end()) {
             folder_ = folder;
             return true;

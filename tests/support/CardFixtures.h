@@ -22,14 +22,15 @@ std::string CardBytes(const std::string& templateBytes, const std::vector<TCardF
 // "script.txt" holding script, always last as Build Card lists it.
 void MakeCard(const std::string& path, const std::vector<TCardFile>& files, const std::string& script);
 
-// A card running as a process of its own, with TMPDIR set to tmpDir so that its private
-// folder can be found there. The destructor kills a card that is still running.
+// A card (or another program) running as a process of its own, with TMPDIR set to tmpDir
+// so that its private folder can be found there. The destructor kills it if it still runs.
 class TRunningCard {
 public:
   using Duration = std::chrono::milliseconds;
   static constexpr Duration DefaultTimeout{15000};
 
-  TRunningCard(const std::string& cardPath, const std::string& tmpDir);
+  // folderPrefix: how the private folder's name begins (the player's by default).
+  TRunningCard(const std::string& cardPath, const std::string& tmpDir, std::string folderPrefix = {});
   ~TRunningCard();
   TRunningCard(const TRunningCard&) = delete;
   TRunningCard& operator=(const TRunningCard&) = delete;
@@ -46,6 +47,7 @@ public:
 
 private:
   std::string tmpDir_;
+  std::string folderPrefix_;
   std::vector<std::string> foldersBefore_;
   std::string folder_;
   pid_t pid_ = -1;

@@ -12,6 +12,9 @@
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // For the programs that the tests start under the sanitizers: a system library's
+  // buffer kept for the life of the process is not ours to report.
+  ::setenv("LSAN_OPTIONS", "suppressions=" VELMORA_SOURCE_DIR "/tests/lsan.supp", 0);
   if (!std::getenv("XDG_RUNTIME_DIR")) {
     // The folder Qt would fall back to, made up front so that it does not warn.
     const std::string runtime = "/tmp/runtime-" + std::to_string(::getuid());
