@@ -157,7 +157,8 @@ private:
 
   void ListFile(const std::string& name, const std::string& what);
   void Label(const std::string& text) { progress_.Label(text); }
-  const std::string& Data(int row) const { return list_.Cell(TColumn::Data, row); }
+  // A copy: loading a GIF lets the window system's messages through.
+  std::string Data(int row) const { return list_.Cell(TColumn::Data, row); }
   const std::string& Transition(int row) const { return list_.Cell(TColumn::Transition, row); }
   int Ms(int row) const { return TimingMs(list_.Cell(TColumn::Timing, row)); }
 
@@ -239,7 +240,7 @@ void TCardBuild::WritePause(int row) {
 }
 
 void TCardBuild::WriteMedia(int row, const TMediaKind& kind) {
-  const std::string& path = Data(row);
+  const std::string path = Data(row);
   RequireFile(kind.What, path);
   Label(RowLabel(kind.Doing, row));
   const std::string name = kind.FileName(row);
@@ -255,7 +256,7 @@ void TCardBuild::WriteBackground(int i, int row) {
   const std::string name = BackgroundFileName(row);
   script_->Line(BackgroundLine(TransitionNumber(BackgroundTransitions(), Transition(row), TCountFrom::One), row, Ms(row)));
   index_->Line(name);
-  const std::string& path = Data(row);
+  const std::string path = Data(row);
   const std::unique_ptr<TBitmap> picture = LoadRowPicture(path);
   // A GIF arrives with 8 bits per pixel already; a Windows bitmap is reduced to them.
   if (!IsGifName(path)) picture->SetPixelFormat(TPixelFormat::pf8bit);

@@ -9,10 +9,9 @@
 
 #include "authoring/BuildCard.h"
 #include "authoring/EventList.h"
+#include "gif/GifUnit.h"
 #include "platform/core/Graphics.h"
 #include "support/CardFixtures.h"
-
-class TGifFile;
 
 // Appends an event before the empty last row, as a dialog's OK does in insert mode.
 void AppendRow(authoring::TEventList& list, const authoring::TEventCells& cells);
