@@ -33,6 +33,7 @@
 #include "support/CardFixtures.h"
 #include "support/GifFiles.h"
 #include "support/MediaFiles.h"
+#include "support/Waiting.h"
 
 using namespace authoring;
 
@@ -44,35 +45,6 @@ const std::vector<TColor> kLast = {RGB(200, 100, 0), RGB(0, 100, 200)};
 
 int Checks(int x, int y) { return (x / 4 + y / 3) % 2; }
 TColor LastBackground(int x, int y) { return kLast[Checks(x, y)]; }
-
-struct TPpm {
-  int Width = 0, Height = 0;
-  std::vector<TColor> Pixels;
-};
-TPpm ReadPpm(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int max = 0;
-  TPpm ppm;
-  in >> magic >> ppm.Width >> ppm.Height >> max;
-  in.get();
-  if (!in || magic != "P6" || max != 255) return {};
-  for (int i = 0; i < ppm.Width * ppm.Height; ++i) {
-    unsigned char rgb[3];
-    if (!in.read(reinterpret_cast<char*>(rgb), 3)) return {};
-    ppm.Pixels.push_back(RGB(rgb[0], rgb[1], rgb[2]));
-  }
-  return ppm;
-}
-
-bool WaitForFile(const std::string& path, std::chrono::seconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!FileExists(path)) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 // Each dialog driven through its handlers as the user's clicks drive it, inserting before
 // the empty last row, which stays selected.
@@ -206,7 +178,7 @@ TEST(BuildCardPlays, CardOfEveryKindOfEventPlaysToItsEndAndCleansUp) {
       const int tx = x - textX, ty = y - textY;
       const bool onText = tx >= 0 && ty >= 0 && tx < text.Width && ty < text.Height;
       const TColor want = onText ? text.At(tx, ty) : LastBackground(x, y);
-      ASSERT_EQ(final.Pixels[static_cast<std::size_t>(y * kW + x)], want) << x << "," << y;
+      ASSERT_EQ(final.Color(x, y), want) << x << "," << y;
     }
 
   EXPECT_TRUE(running.StopWith(SIGTERM));

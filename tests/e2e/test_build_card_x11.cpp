@@ -26,6 +26,7 @@
 #include "support/CardFixtures.h"
 #include "support/GifFiles.h"
 #include "support/X11Session.h"
+#include "support/Waiting.h"
 
 extern char** environ;
 
@@ -36,15 +37,6 @@ namespace {
 
 constexpr int kCardWidth = 160, kCardHeight = 120;
 constexpr int kTextX = 40, kTextY = 30;
-
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(50ms);
-  }
-  return true;
-}
 
 // Velmora as a process of its own on the X server: its temporary folder under tmpDir, and
 // tmpDir as its home, where its file lists start.

@@ -16,6 +16,7 @@
 #include "player/FinishedPicture.h"
 #include "support/CardFixtures.h"
 #include "support/GifFixtures.h"
+#include "support/Waiting.h"
 
 namespace {
 
@@ -44,36 +45,6 @@ std::string Gif(const TIndexPicture& p) {
   file.ScreenHeight = p.Height;
   file.Images.push_back(image);
   return GiflibEncode(file);
-}
-
-// A binary PPM as 0x00RRGGBB pixels, row by row; empty when it is not one.
-struct TPpm {
-  int Width = 0, Height = 0;
-  std::vector<std::uint32_t> Pixels;
-};
-TPpm ReadPpm(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int max = 0;
-  TPpm ppm;
-  in >> magic >> ppm.Width >> ppm.Height >> max;
-  in.get();
-  if (!in || magic != "P6" || max != 255) return {};
-  for (int i = 0; i < ppm.Width * ppm.Height; ++i) {
-    unsigned char rgb[3];
-    if (!in.read(reinterpret_cast<char*>(rgb), 3)) return {};
-    ppm.Pixels.push_back((rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
-  }
-  return ppm;
-}
-
-bool WaitForFile(const std::string& path, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < end) {
-    if (FileExists(path)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
 }
 
 }  // namespace
@@ -117,7 +88,7 @@ TEST(CardTransitionsEndToEnd, EveryTransitionPlaysAndTheLastPictureStandsWhole) 
       const int tx = x - textX, ty = y - textY;
       const bool onText = tx >= 0 && ty >= 0 && tx < text.Width && ty < text.Height;
       const int index = onText ? text.Index(tx, ty) : last.Index(x, y);
-      ASSERT_EQ(final.Pixels[static_cast<std::size_t>(y * kW + x)], TableColour(index)) << x << "," << y;
+      ASSERT_EQ(final.Rgb(x, y), TableColour(index)) << x << "," << y;
     }
   EXPECT_TRUE(running.Running());  // the card stays until it is closed
   EXPECT_TRUE(running.StopWith(SIGTERM));

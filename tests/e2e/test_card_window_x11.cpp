@@ -18,6 +18,7 @@
 #include "support/CardFixtures.h"
 #include "support/GifFiles.h"
 #include "support/X11Session.h"
+#include "support/Waiting.h"
 
 namespace {
 
@@ -52,15 +53,6 @@ bool ShowsTheCard(const TXvfb::TShot& shot) {
   for (int y = 0; y < kCardHeight; ++y)
     for (int x = 0; x < kCardWidth; ++x)
       if (shot.At(x, y) != ExpectedPixel(x, y)) return false;
-  return true;
-}
-
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(50ms);
-  }
   return true;
 }
 
@@ -152,19 +144,13 @@ TEST(CardWindowX11, BackgroundDrawnWhileTheWindowIsUnmappedStaysUnderTheText) {
   const std::string window = x.FindWindow("Zandrel", 15000);
   ASSERT_FALSE(window.empty());
   x.Run({"xdotool", "windowunmap", "--sync", window});
-  ASSERT_TRUE(WaitFor([&] { return FileExists(picture); }, 20000ms)) << "the card did not finish";
+  ASSERT_TRUE(WaitForFile(picture, 20000ms)) << "the card did not finish";
   std::this_thread::sleep_for(100ms);  // written whole or not at all, then closed
 
-  const std::string bytes = ReadWholeFile(picture);
-  const std::string header = "P6\n" + std::to_string(kCardWidth) + " " + std::to_string(kCardHeight) + "\n255\n";
-  ASSERT_EQ(bytes.substr(0, header.size()), header);
-  ASSERT_EQ(bytes.size(), header.size() + 3u * kCardWidth * kCardHeight);
+  const TPpm final = ReadPpm(picture);
+  ASSERT_EQ(final.Width, kCardWidth);
+  ASSERT_EQ(final.Height, kCardHeight);
   for (int y = 0; y < kCardHeight; ++y)
-    for (int px = 0; px < kCardWidth; ++px) {
-      const std::size_t at = header.size() + 3u * static_cast<std::size_t>(y * kCardWidth + px);
-      const std::uint32_t rgb = static_cast<std::uint8_t>(bytes[at]) << 16 | static_cast<std::uint8_t>(bytes[at + 1]) << 8 |
-                                static_cast<std::uint8_t>(bytes[at + 2]);
-      ASSERT_EQ(rgb, ExpectedPixel(px, y)) << px << "," << y;
-    }
+    for (int px = 0; px < kCardWidth; ++px) ASSERT_EQ(final.Rgb(px, y), ExpectedPixel(px, y)) << px << "," << y;
   EXPECT_TRUE(running.StopWith(SIGTERM));
 }

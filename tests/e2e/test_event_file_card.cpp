@@ -20,6 +20,7 @@
 #include "support/GifFiles.h"
 #include "support/PlacedText.h"
 #include "support/TextFixtures.h"
+#include "support/Waiting.h"
 
 using authoring::Form1;
 using authoring::TEventCells;
@@ -30,15 +31,6 @@ constexpr int kWidth = 48, kHeight = 36;
 const std::string kSuccess = "The card has been successfully created";
 
 int Bands(int x, int y) { return (2 * x + y) / 6 % 16; }
-
-bool WaitForFile(const std::string& path, std::chrono::seconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < end) {
-    if (FileExists(path)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
 
 // A program of its own, its player template beside it.
 std::unique_ptr<TAuthoringSession> StartProgram(const std::string& folder) {

@@ -20,6 +20,7 @@
 #include "platform/core/FileUtils.h"
 #include "support/TextFixtures.h"
 #include "support/X11Session.h"
+#include "support/Waiting.h"
 
 extern char** environ;
 
@@ -31,15 +32,6 @@ constexpr int kWidth = 240, kHeight = 160;
 constexpr int kTextX = 37, kTextY = 52;
 
 int Bands(int x, int y) { return (x + 2 * y) / 6 % 16; }
-
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(50ms);
-  }
-  return true;
-}
 
 // The hooked Velmora (beside this test) on the private X server; killed if still running.
 class TRunningVelmora {

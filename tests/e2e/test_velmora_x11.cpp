@@ -16,6 +16,7 @@
 #include "platform/core/FileUtils.h"
 #include "support/CardFixtures.h"
 #include "support/X11Session.h"
+#include "support/Waiting.h"
 
 namespace {
 
@@ -23,15 +24,6 @@ using namespace std::chrono_literals;
 
 constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 constexpr int kClientWidth = 398, kClientHeight = 265;
-
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(50ms);
-  }
-  return true;
-}
 
 std::vector<std::string> NewWindows(const TXvfb& x, const std::vector<std::string>& before) {
   std::vector<std::string> shown;
@@ -78,7 +70,7 @@ TEST(VelmoraX11, MainWindowShowsItsListAndOpensTheOpeningDialogOnADoubleClick) {
   unsetenv("BUILD_DIR");
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
-  const std::string main = x.FindWindow("Velmora", 60000);
+  const std::string main = x.FindWindow("Velmora", 150000);  // the run command first checks the build
   ASSERT_FALSE(main.empty());
   const TXvfb::TGeometry at = x.Geometry(main);
   EXPECT_EQ(at.Width, kClientWidth);
