@@ -174,6 +174,10 @@ TEST_F(ExtractionTest, NoCompleteCardIndexWritesNothing) {
       {"end before the last start", CardBytes(templateBytes, {{"fond2.gif", "GIF" + kStart}})},
       {"no \"Fin textes\" line", std::string(good).replace(endLine + 9, 1, "Z")},
       {"index cut inside a name", good.substr(0, good.find("fond2.gif") + 4)},
+      // A length line that is not a number would shift every later file.
+      {"a length line of words", std::string(good).replace(good.find("gif\r\n3\r\n") + 5, 1, "three")},
+      {"a length line with more than its number", std::string(good).replace(good.find("gif\r\n3\r\n") + 5, 1, "3 bytes")},
+      {"an empty length line", std::string(good).replace(good.find("gif\r\n3\r\n") + 5, 1, "")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -192,4 +196,22 @@ TEST_F(ExtractionTest, NothingWhenTheCardOrTheFolderIsMissing) {
   EXPECT_TRUE(FolderNames().empty());
   EXPECT_EQ(extracted.Count(), 0);
   EXPECT_FALSE(FileExists("script.txt"));
+}
+
+// The end line is "Fin textes" exactly: names that differ from it in case only are files.
+TEST_F(ExtractionTest, OnlyTheExactEndLineEndsTheIndex) {
+  Card(CardBytes(templateBytes, {{"fin textes", "lower"}, {"FIN TEXTES", "upper"}, {"script.txt", "0\r\n0\r\n"}}));
+  Extract();
+  EXPECT_EQ(ReadWholeFile(folder + "fin textes"), "lower");
+  EXPECT_EQ(ReadWholeFile(folder + "FIN TEXTES"), "upper");
+  EXPECT_EQ(ReadWholeFile(folder + "script.txt"), "0\r\n0\r\n");
+  EXPECT_EQ(extracted.Count(), 3);
+}
+
+// Index lines end at their CR alone: an LF inside a name is part of the name.
+TEST_F(ExtractionTest, AnLfInsideANameBelongsToTheName) {
+  Card(CardBytes(templateBytes, {{"two\nlines", "odd"}, {"script.txt", "0\r\n0\r\n"}}));
+  Extract();
+  EXPECT_EQ(ReadWholeFile(folder + "two\nlines"), "odd");
+  EXPECT_EQ(ReadWholeFile(folder + "script.txt"), "0\r\n0\r\n");
 }
