@@ -38,12 +38,21 @@ TPart LeftHalfIn(TStep step, int w, int h, TPlace place) {
   return {Rect(left, 0, Nearest(w * 0.5L), h), place};
 }
 
+// Whether a part drawn at its place meets the target at all; a place that does lies
+// within the int range of the target's coordinates.
+bool MeetsTarget(const TPart& part, const TBitmap& target) {
+  const TRect& s = part.Source;
+  return part.At.X < target.Width() && part.At.X + s.Width() > 0 && part.At.Y < target.Height() &&
+         part.At.Y + s.Height() > 0;
+}
+
 void DrawPart(const TPart& part, const TBitmap& sprite, TBitmap& work, TCanvas& target) {
   const TRect& s = part.Source;
   if (s.Width() <= 0 || s.Height() <= 0) return;
   work.SetSize(s.Width(), s.Height());
   work.Canvas().CopyRect(Rect(0, 0, s.Width(), s.Height()), sprite.Canvas(), s);
-  target.Draw(part.At.X, part.At.Y, work);
+  if (MeetsTarget(part, target.Bitmap()))
+    target.Draw(static_cast<int>(part.At.X), static_cast<int>(part.At.Y), work);
 }
 
 }  // namespace

@@ -23,6 +23,20 @@ TBitmap::Palette DefaultPalette() {
   return p;
 }
 
+// A picture's own colours first; the entries that they leave free take the default
+// palette's colours that are not among them, in order. Whatever is later copied into the
+// picture then finds colours near its own: a blank card converted alone would otherwise
+// offer nothing but its white and the black of empty entries.
+TBitmap::Palette OwnColoursFirst(const TBitmap::Palette& own, std::size_t count) {
+  TBitmap::Palette palette = own;
+  const TBitmap::Palette defaults = DefaultPalette();
+  for (auto next = defaults.begin(); count < palette.size() && next != defaults.end(); ++next)
+    if (std::find(palette.begin(), palette.begin() + static_cast<std::ptrdiff_t>(count), *next) ==
+        palette.begin() + static_cast<std::ptrdiff_t>(count))
+      palette[count++] = *next;
+  return palette;
+}
+
 // Nearest-pixel sampling, one rule for every scaled copy: the source pixel under the
 // centre of the destination pixel.
 int SampleOffset(int destOffset, int srcSize, int destSize) {
@@ -143,7 +157,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
     index.emplace(colors_[i], k);
   }
   if (fits) {
-    palette_ = own;
+    palette_ = OwnColoursFirst(own, index.size());
   } else {
     index = ReducedIndex(colors_, palette_);
   }

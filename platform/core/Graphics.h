@@ -118,8 +118,9 @@ public:
   void SetSize(int width, int height);
 
   TPixelFormat PixelFormat() const { return format_; }
-  // 8 to 24 bits is exact; 24 to 8 bits keeps every colour when there are at most 256,
-  // and otherwise maps the picture onto a median-cut palette of 256 of its own colours.
+  // 8 to 24 bits is exact; 24 to 8 bits keeps every colour when there are at most 256
+  // (the palette's free entries then hold colours of the default palette), and otherwise
+  // maps the picture onto a median-cut palette of 256 of its own colours.
   void SetPixelFormat(TPixelFormat format);
 
   // Replaces the picture by the Windows BMP image that starts at the stream's position.

@@ -26,8 +26,8 @@ private:
   std::unique_ptr<TBitmap> picture_;
 };
 
-// Calls OnTimer every Interval milliseconds while Enabled. An interval of 0 or less does
-// not run.
+// Calls OnTimer every Interval milliseconds while Enabled, never before the interval has
+// passed. An interval of 0 or less does not run.
 class TTimer : public TObject {
 public:
   TTimer();
