@@ -1,5 +1,7 @@
 #include <filesystem>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,25 @@ TEST(PayloadScanner, MarkersAsTheMatchersSeeThem) {
       EXPECT_EQ(r.start, c.start) << c.what << ", pieces of " << piece;
       EXPECT_EQ(r.end, c.end) << c.what << ", pieces of " << piece;
     }
+}
+
+// Bytes thick with pieces of both markers, scanned whole and in blocks of every size:
+// each finds what the matchers find byte by byte.
+TEST(PayloadScanner, BlocksFindWhatSingleBytesFind) {
+  const std::string pieces[] = {"F", "Fi", "Fin", "Fin ", "Fin t", "Fin texte", "Fin textes\r\n", "Fin du",
+                                "Fin du fichier ", kStart, "x", "in ", "  ", "FFin "};
+  std::mt19937 random(5);
+  for (int round = 0; round < 50; ++round) {
+    std::string data;
+    while (data.size() < 3000) data += pieces[random() % std::size(pieces)];
+    const ScanResult bytes = ScanInPieces(data, 1);
+    for (std::size_t piece : {std::size_t{2}, std::size_t{3}, std::size_t{5}, std::size_t{19}, std::size_t{20},
+                              std::size_t{64}, TPayloadScanner::BlockSize, data.size()}) {
+      const ScanResult r = ScanInPieces(data, piece);
+      ASSERT_EQ(r.start, bytes.start) << "round " << round << ", pieces of " << piece;
+      ASSERT_EQ(r.end, bytes.end) << "round " << round << ", pieces of " << piece;
+    }
+  }
 }
 
 TEST(PayloadScanner, MarkersAreJoinedWhole) {
