@@ -55,6 +55,22 @@ void DrawPart(const TPart& part, const TBitmap& sprite, TBitmap& work, TCanvas& 
     target.Draw(static_cast<int>(part.At.X), static_cast<int>(part.At.Y), work);
 }
 
+// Between 24-bit bitmaps the trip through the work bitmap changes no pixel, so every part
+// but the last (which the work bitmap must hold after the step) goes straight from the
+// text picture to its place. An 8-bit work bitmap maps colours onto its palette: there
+// each part takes the trip.
+bool StraightCopyKeepsPixels(const TBitmap& sprite, const TBitmap& work, const TCanvas& target) {
+  return sprite.PixelFormat() == TPixelFormat::pf24bit && work.PixelFormat() == TPixelFormat::pf24bit &&
+         target.Bitmap().PixelFormat() == TPixelFormat::pf24bit;
+}
+
+void DrawPartStraight(const TPart& part, const TBitmap& sprite, TCanvas& target) {
+  const TRect& s = part.Source;
+  if (s.Width() <= 0 || s.Height() <= 0 || !MeetsTarget(part, target.Bitmap())) return;
+  const int x = static_cast<int>(part.At.X), y = static_cast<int>(part.At.Y);
+  target.CopyRect(Rect(x, y, x + s.Width(), y + s.Height()), sprite.Canvas(), s);
+}
+
 }  // namespace
 
 std::vector<TPart> TextParts(TTextEffect effect, TStep step, int w, int h, TPlace place, const TTileOrder& order) {
@@ -85,6 +101,16 @@ std::vector<TPart> TextParts(TTextEffect effect, TStep step, int w, int h, TPlac
 
 void DrawTextStep(TTextEffect effect, TStep step, const TBitmap& sprite, TPlace place, TBitmap& work,
                   TCanvas& target, const TTileOrder& order) {
-  for (const TPart& part : TextParts(effect, step, sprite.Width(), sprite.Height(), place, order))
-    DrawPart(part, sprite, work, target);
+  const std::vector<TPart> parts = TextParts(effect, step, sprite.Width(), sprite.Height(), place, order);
+  // The last part that draws anything is the one the work bitmap keeps.
+  auto last = parts.end();
+  for (auto it = parts.begin(); it != parts.end(); ++it)
+    if (it->Source.Width() > 0 && it->Source.Height() > 0) last = it;
+  const bool straight = StraightCopyKeepsPixels(sprite, work, target);
+  for (auto it = parts.begin(); it != parts.end(); ++it) {
+    if (straight && it != last)
+      DrawPartStraight(*it, sprite, target);
+    else
+      DrawPart(*it, sprite, work, target);
+  }
 }
