@@ -134,12 +134,41 @@ std::vector<TCopy> PictureCopies(TPictureEffect effect, TStep step, TCardSize ca
   return {};
 }
 
+namespace {
+
+// The blinds between 24-bit pictures when the incoming one covers the card: the twenty
+// strips row by row, so that the frame is walked once a step instead of once a strip.
+// Each strip copies to its own place, so the order of the copies changes no pixel.
+bool DrawBlindsByRows(TStep step, const TBitmap& newPicture, TBitmap& cardPicture, TCardSize card) {
+  if (newPicture.PixelFormat() != TPixelFormat::pf24bit || cardPicture.PixelFormat() != TPixelFormat::pf24bit ||
+      newPicture.Width() < card.Width || newPicture.Height() < card.Height)
+    return false;
+  const int columns = std::min(card.Width, cardPicture.Width());
+  const int rows = std::min(card.Height, cardPicture.Height());
+  std::array<std::pair<int, int>, 20> spans{};
+  for (int i = 0; i < 20; ++i) {
+    const TRect strip = BlindStrip(i, step, card.Width, card.Height);
+    spans[i] = {std::max(strip.Left, 0), std::min(strip.Right, columns)};
+  }
+  for (int y = 0; y < rows; ++y) {
+    const std::uint32_t* in = newPicture.Row24(y);
+    std::uint32_t* out = cardPicture.Row24(y);
+    for (const auto& [left, right] : spans)
+      if (left < right) std::copy(in + left, in + right, out + left);
+  }
+  if (cardPicture.Canvas().OnChange) cardPicture.Canvas().OnChange();
+  return true;
+}
+
+}  // namespace
+
 void DrawPictureStep(TPictureEffect effect, TStep step, const TBitmap& newPicture, TBitmap& cardPicture,
                      TCardSize card, const TTileOrder& order) {
   if (effect == TPictureEffect::Fade) {
     DrawFadeStep(step, newPicture, cardPicture, card);
     return;
   }
+  if (effect == TPictureEffect::Blinds && DrawBlindsByRows(step, newPicture, cardPicture, card)) return;
   for (const TCopy& copy : PictureCopies(effect, step, card, order))
     cardPicture.Canvas().CopyRect(copy.Dest, newPicture.Canvas(), copy.Source);
 }
