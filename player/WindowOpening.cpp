@@ -33,7 +33,7 @@ namespace {
 // builds comes near the limits.
 int Clamped(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
 
-int Less(int centre, std::int64_t offset) { return Clamped(centre - offset); }
+int Minus(int centre, std::int64_t offset) { return Clamped(centre - offset); }
 
 TStep Zoom(const TTarget& t, long double p) {
   // The zoom keeps p in a 6-byte real; each product is then formed in extended
@@ -41,22 +41,22 @@ TStep Zoom(const TTarget& t, long double p) {
   const long double stored = ToReal48(p);
   const long double height = static_cast<long double>(t.Height);
   const long double width = static_cast<long double>(t.Width);
-  return {{{TBound::Top, Less(t.CentreY, Nearest(stored * height * 0.5L))},
+  return {{{TBound::Top, Minus(t.CentreY, Nearest(stored * height * 0.5L))},
            {TBound::Height, Nearest(stored * height)},
-           {TBound::Left, Less(t.CentreX, Nearest(stored * width * 0.5L))},
+           {TBound::Left, Minus(t.CentreX, Nearest(stored * width * 0.5L))},
            {TBound::Width, Nearest(stored * width)}}};
 }
 
 TStep SlideDown(const TTarget& t, long double p) {
-  return {{{TBound::Left, Less(t.CentreX, t.Width / 2)},
-           {TBound::Top, Less(t.CentreY, t.Height / 2)},
+  return {{{TBound::Left, Minus(t.CentreX, t.Width / 2)},
+           {TBound::Top, Minus(t.CentreY, t.Height / 2)},
            {TBound::Width, t.Width},
            {TBound::Height, Nearest(p * static_cast<long double>(t.Height))}}};
 }
 
 TStep SlideRight(const TTarget& t, long double p) {
-  return {{{TBound::Left, Less(t.CentreX, t.Width / 2)},
-           {TBound::Top, Less(t.CentreY, t.Height / 2)},
+  return {{{TBound::Left, Minus(t.CentreX, t.Width / 2)},
+           {TBound::Top, Minus(t.CentreY, t.Height / 2)},
            {TBound::Width, Nearest(p * static_cast<long double>(t.Width))},
            {TBound::Height, t.Height}}};
 }
