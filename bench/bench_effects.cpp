@@ -1,7 +1,13 @@
-// One step of every transition on a 1920 x 1080 card, to set beside the 50 ms effect tick.
-// The fade is also timed against its specified drawing, one pixel at a time through the
-// two canvases (the _reference).
+// The transitions on a 1920 x 1080 card, to set beside the 50 ms effect tick.
+//
+// One step of every transition (the middle one), and every code's whole effect as the
+// player runs it: the counter from N down to 1, one work bitmap kept across the steps.
+// Each whole effect (_playback_ours) stands beside a copy of one frame per step for the
+// same number of steps (_playback_reference). The fade is also timed against its
+// specified drawing, one pixel at a time through the two canvases (the _reference).
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +19,7 @@ namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr TStep kMiddleStep{20, 10};
+constexpr int kPlaybackSteps = 20;  // a one-second effect
 
 const TTileOrder& Order() {
   static const TTileOrder order = [] {
@@ -46,6 +53,54 @@ void TextStep(benchmark::State& state) {
 }
 BENCHMARK(TextStep)->DenseRange(101, 108)->Unit(benchmark::kMillisecond);
 
+void PicturePlayback(benchmark::State& state, TPictureEffect effect) {
+  auto picture = PatternBitmap(kWidth, kHeight, 200);
+  auto card = PatternBitmap(kWidth, kHeight, 30);
+  for (auto _ : state) {
+    for (int c = kPlaybackSteps; c >= 1; --c)
+      DrawPictureStep(effect, {kPlaybackSteps, c}, *picture, *card, {kWidth, kHeight}, Order());
+    benchmark::DoNotOptimize(card->Row24(0));
+  }
+}
+
+// As in the player, the work bitmap lives across the steps of the effect.
+void TextPlayback(benchmark::State& state, TTextEffect effect) {
+  auto sprite = PatternBitmap(kWidth, kHeight, 200);
+  auto card = PatternBitmap(kWidth, kHeight, 30);
+  for (auto _ : state) {
+    TBitmap work;
+    for (int c = kPlaybackSteps; c >= 1; --c)
+      DrawTextStep(effect, {kPlaybackSteps, c}, *sprite, {0, 0}, work, card->Canvas(), Order());
+    benchmark::DoNotOptimize(card->Row24(0));
+  }
+}
+
+// What a step costs at the least: one frame of the card picture copied whole.
+void FrameCopyPlayback(benchmark::State& state) {
+  auto picture = PatternBitmap(kWidth, kHeight, 200);
+  auto card = PatternBitmap(kWidth, kHeight, 30);
+  const std::size_t frameBytes = sizeof(std::uint32_t) * kWidth * kHeight;
+  for (auto _ : state) {
+    for (int c = kPlaybackSteps; c >= 1; --c) {
+      std::memcpy(card->Row24(0), picture->Row24(0), frameBytes);
+      benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(card->Row24(0));
+  }
+}
+
+void RegisterPlaybacks() {
+  const auto pair = [](int code, auto run) {
+    const std::string name = "BM_Effect" + std::to_string(code) + "_playback";
+    benchmark::RegisterBenchmark((name + "_ours").c_str(), run)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((name + "_reference").c_str(), FrameCopyPlayback)->Unit(benchmark::kMillisecond);
+  };
+  for (int code = 1; code <= 13; ++code)
+    pair(code, [code](benchmark::State& state) { PicturePlayback(state, static_cast<TPictureEffect>(code)); });
+  for (int code = 101; code <= 108; ++code)
+    pair(code, [code](benchmark::State& state) { TextPlayback(state, static_cast<TTextEffect>(code)); });
+}
+
 void BM_Fade_ours(benchmark::State& state) {
   auto picture = PatternBitmap(kWidth, kHeight, 200);
   auto card = PatternBitmap(kWidth, kHeight, 30);
@@ -75,4 +130,11 @@ BENCHMARK(BM_Fade_reference)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  RegisterPlaybacks();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,5 +1,6 @@
 // Extraction of a card with a 50 MB payload, beside a plain sequential read of the same
-// card file.
+// card file (_reference), and beside a copy of the same listed files, each read and
+// written through a buffer as cp does, into a fresh folder (_copy_reference).
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -7,6 +8,9 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/core/Classes.h"
 #include "platform/core/FileIO.h"
@@ -25,15 +29,25 @@ std::string Noise(std::size_t size, unsigned seed) {
   return bytes;
 }
 
-// The built player with a 50 MB payload: two pictures, a tune and the script.
+// The built player with a 50 MB payload: two pictures, a tune and the script; the same
+// listed files lie in a folder of their own as well, for the copy.
 struct TBigCard {
   TPrivateFolder folder{"bench-extract-"};
   std::string path = folder.Path() + "card";
+  TPrivateFolder sources{"bench-extract-sources-"};
+  std::vector<std::string> names;
   TBigCard() {
-    MakeCard(path,
-             {{"fond2.gif", Noise(30 * kMegabyte, 1)}, {"fond3.gif", Noise(15 * kMegabyte, 2)},
-              {"Midi4.mid", Noise(5 * kMegabyte, 3)}},
-             "640\r\n480\r\ns0: :0,640,480\r\n");
+    const std::string script = "640\r\n480\r\ns0: :0,640,480\r\n";
+    const std::vector<TCardFile> files = {{"fond2.gif", Noise(30 * kMegabyte, 1)},
+                                          {"fond3.gif", Noise(15 * kMegabyte, 2)},
+                                          {"Midi4.mid", Noise(5 * kMegabyte, 3)}};
+    MakeCard(path, files, script);
+    for (const TCardFile& file : files) {
+      WriteWholeFile(sources.Path() + file.Name, file.Bytes);
+      names.push_back(file.Name);
+    }
+    WriteWholeFile(sources.Path() + "script.txt", script);
+    names.push_back("script.txt");
   }
   std::int64_t Size() const { return static_cast<std::int64_t>(TByteFileReader(path).Size()); }
 };
@@ -72,9 +86,36 @@ void BM_Extract_reference(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * card.Size());
 }
 
+// What cp does for each file: read() and write() through one 128 KiB buffer.
+void CopyFile(const std::string& from, const std::string& to, std::vector<char>& buffer) {
+  const int in = ::open(from.c_str(), O_RDONLY);
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  for (ssize_t got; (got = ::read(in, buffer.data(), buffer.size())) > 0;)
+    for (ssize_t done = 0; done < got;) done += ::write(out, buffer.data() + done, static_cast<std::size_t>(got - done));
+  ::close(out);
+  ::close(in);
+}
+
+void BM_Extract_copy_reference(benchmark::State& state) {
+  TBigCard& card = Card();
+  std::vector<char> buffer(128 * 1024);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto target = std::make_unique<TPrivateFolder>("bench-extract-target-");
+    state.ResumeTiming();
+    for (const std::string& name : card.names) CopyFile(card.sources.Path() + name, target->Path() + name, buffer);
+    state.PauseTiming();
+    target.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * card.Size());
+}
+
 }  // namespace
 
 BENCHMARK(BM_Extract_ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Extract_reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Extract_ours)->Name("BM_Extract_copy_ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Extract_copy_reference)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -45,8 +45,18 @@ std::string_view BytesAt(const TMappedFile& exe, std::uint64_t offset, std::uint
           static_cast<std::size_t>(std::min(length, exe.Size() - offset))};
 }
 
+// A length line: a decimal integer and nothing else. A negative length gives no bytes.
+std::optional<std::uint64_t> ReadLength(const std::string& line) {
+  try {
+    return static_cast<std::uint64_t>(std::max(StrToInt(line), 0));
+  } catch (const EConvertError&) {
+    return std::nullopt;
+  }
+}
+
 // The name and length lines of a copied card index; empty when no "Fin textes" line
-// ends it, so that a broken index writes nothing.
+// ends it or a length line holds no number, so that a broken index writes nothing
+// rather than shifting every later file.
 std::optional<std::vector<TIndexEntry>> ReadCardIndex(const std::string& indexPath) {
   auto text = TTextFileReader::TryOpen(indexPath);
   if (!text) return std::nullopt;
@@ -57,8 +67,9 @@ std::optional<std::vector<TIndexEntry>> ReadCardIndex(const std::string& indexPa
     std::string name = text->ReadLine();
     if (name == endLine) return entries;
     if (text->Eof()) break;
-    const int length = LeadingInt(text->ReadLine());
-    entries.push_back({std::move(name), static_cast<std::uint64_t>(std::max(length, 0))});
+    const auto length = ReadLength(text->ReadLine());
+    if (!length) break;
+    entries.push_back({std::move(name), *length});
   }
   return std::nullopt;
 }

@@ -2,6 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -126,12 +134,41 @@ std::vector<TCopy> PictureCopies(TPictureEffect effect, TStep step, TCardSize ca
   return {};
 }
 
+namespace {
+
+// The blinds between 24-bit pictures when the incoming one covers the card: the twenty
+// strips row by row, so that the frame is walked once a step instead of once a strip.
+// Each strip copies to its own place, so the order of the copies changes no pixel.
+bool DrawBlindsByRows(TStep step, const TBitmap& newPicture, TBitmap& cardPicture, TCardSize card) {
+  if (newPicture.PixelFormat() != TPixelFormat::pf24bit || cardPicture.PixelFormat() != TPixelFormat::pf24bit ||
+      newPicture.Width() < card.Width || newPicture.Height() < card.Height)
+    return false;
+  const int columns = std::min(card.Width, cardPicture.Width());
+  const int rows = std::min(card.Height, cardPicture.Height());
+  std::array<std::pair<int, int>, 20> spans{};
+  for (int i = 0; i < 20; ++i) {
+    const TRect strip = BlindStrip(i, step, card.Width, card.Height);
+    spans[i] = {std::max(strip.Left, 0), std::min(strip.Right, columns)};
+  }
+  for (int y = 0; y < rows; ++y) {
+    const std::uint32_t* in = newPicture.Row24(y);
+    std::uint32_t* out = cardPicture.Row24(y);
+    for (const auto& [left, right] : spans)
+      if (left < right) std::copy(in + left, in + right, out + left);
+  }
+  if (cardPicture.Canvas().OnChange) cardPicture.Canvas().OnChange();
+  return true;
+}
+
+}  // namespace
+
 void DrawPictureStep(TPictureEffect effect, TStep step, const TBitmap& newPicture, TBitmap& cardPicture,
                      TCardSize card, const TTileOrder& order) {
   if (effect == TPictureEffect::Fade) {
     DrawFadeStep(step, newPicture, cardPicture, card);
     return;
   }
+  if (effect == TPictureEffect::Blinds && DrawBlindsByRows(step, newPicture, cardPicture, card)) return;
   for (const TCopy& copy : PictureCopies(effect, step, card, order))
     cardPicture.Canvas().CopyRect(copy.Dest, newPicture.Canvas(), copy.Source);
 }
@@ -162,22 +199,76 @@ void FadePixels(const ChannelTable& table, const TBitmap& from, TBitmap& to, int
     for (int x = 0; x < width; ++x) to.PutPixel(x, y, Faded(from.GetPixel(x, y), table));
 }
 
-// Both 24-bit: whole rows at a time, white where the incoming picture does not reach.
-void FadeRows24(const ChannelTable& table, const TBitmap& from, TBitmap& to, int width, int height) {
-  const auto white = static_cast<std::uint32_t>(Faded(clWhite, table));
-  // One table per channel, already in its place within 0x00BBGGRR.
-  std::array<std::uint32_t, 256> red{}, green{}, blue{};
-  for (int v = 0; v < 256; ++v) {
-    red[v] = table[v];
-    green[v] = static_cast<std::uint32_t>(table[v]) << 8;
-    blue[v] = static_cast<std::uint32_t>(table[v]) << 16;
+// A channel table as (v K + B) >> 16, when some K and B give every one of its 256 values
+// exactly: the fade is affine in v but for its rounding down.
+struct TAffine {
+  std::uint16_t K = 0;
+  std::uint32_t B = 0;
+};
+
+// Tried with K next to 65536 (N - c + 1) / N, the slope of the fade's channel.
+std::optional<TAffine> ExactAffine(const ChannelTable& table, TStep step) {
+  const std::int64_t slope = std::int64_t{65536} * (step.Count - step.Counter + 1) / step.Count;
+  for (std::int64_t k = slope - 1; k <= slope + 1; ++k) {
+    if (k < 0 || k > 0xFFFF) continue;
+    std::int64_t low = 0, high = INT64_MAX;  // B in [low, high)
+    for (std::int64_t v = 0; v < 256; ++v) {
+      low = std::max(low, table[v] * std::int64_t{65536} - v * k);
+      high = std::min(high, (table[v] + 1) * std::int64_t{65536} - v * k);
+    }
+    if (low < high) return TAffine{static_cast<std::uint16_t>(k), static_cast<std::uint32_t>(low)};
   }
+  return std::nullopt;
+}
+
+#if defined(__SSE2__)
+// Eight channels at a time in 16-bit lanes: the 32-bit v K + B from its two halves.
+__m128i AffineLanes(__m128i v, TAffine f) {
+  const __m128i k = _mm_set1_epi16(static_cast<short>(f.K));
+  const __m128i low = _mm_mullo_epi16(v, k), high = _mm_mulhi_epu16(v, k);
+  const __m128i sum = _mm_add_epi16(low, _mm_set1_epi16(static_cast<short>(f.B & 0xFFFF)));
+  const __m128i sign = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i carry = _mm_cmpgt_epi16(_mm_xor_si128(low, sign), _mm_xor_si128(sum, sign));  // -1 on a carry
+  return _mm_sub_epi16(_mm_add_epi16(high, _mm_set1_epi16(static_cast<short>(f.B >> 16))), carry);
+}
+
+// Four pixels at a time; returns how many pixels it did, a multiple of four.
+int FadeAffine(TAffine f, const std::uint32_t* in, std::uint32_t* out, int count) {
+  const __m128i zero = _mm_setzero_si128(), colour = _mm_set1_epi32(0x00FFFFFF);
+  int x = 0;
+  for (; x + 4 <= count; x += 4) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    const __m128i lo = AffineLanes(_mm_unpacklo_epi8(pixels, zero), f);
+    const __m128i hi = AffineLanes(_mm_unpackhi_epi8(pixels, zero), f);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(_mm_packus_epi16(lo, hi), colour));
+  }
+  return x;
+}
+#endif
+
+// Both 24-bit: whole rows at a time, white where the incoming picture does not reach.
+// Red and green are looked up together in one table of every pair, blue on its own: two
+// lookups a pixel instead of three. The pair table costs 64 Ki entries a step, a few
+// hundredths of the pixels of an ordinary card.
+void FadeRows24(const ChannelTable& table, TStep step, const TBitmap& from, TBitmap& to, int width, int height) {
+  const auto white = static_cast<std::uint32_t>(Faded(clWhite, table));
+  // Already in their places within 0x00BBGGRR.
+  std::vector<std::uint32_t> redGreen(1 << 16);
+  std::array<std::uint32_t, 256> blue{};
+  for (int g = 0; g < 256; ++g)
+    for (int r = 0; r < 256; ++r)
+      redGreen[static_cast<std::size_t>(g << 8 | r)] = table[r] | static_cast<std::uint32_t>(table[g]) << 8;
+  for (int v = 0; v < 256; ++v) blue[v] = static_cast<std::uint32_t>(table[v]) << 16;
+  const std::optional<TAffine> affine = ExactAffine(table, step);
   for (int y = 0; y < height; ++y) {
     std::uint32_t* out = to.Row24(y);
     const int inside = y < from.Height() ? std::min(width, from.Width()) : 0;
     const std::uint32_t* in = inside > 0 ? from.Row24(y) : nullptr;
-    for (int x = 0; x < inside; ++x)
-      out[x] = red[in[x] & 0xFF] | green[(in[x] >> 8) & 0xFF] | blue[(in[x] >> 16) & 0xFF];
+    int x = 0;
+#if defined(__SSE2__)
+    if (affine) x = FadeAffine(*affine, in, out, inside);
+#endif
+    for (; x < inside; ++x) out[x] = redGreen[in[x] & 0xFFFF] | blue[(in[x] >> 16) & 0xFF];
     std::fill(out + inside, out + width, white);
   }
 }
@@ -207,7 +298,7 @@ void DrawFadeStep(TStep step, const TBitmap& newPicture, TBitmap& cardPicture, T
   if (width <= 0 || height <= 0) return;
   const TPixelFormat from = newPicture.PixelFormat(), to = cardPicture.PixelFormat();
   if (from == TPixelFormat::pf24bit && to == TPixelFormat::pf24bit)
-    FadeRows24(table, newPicture, cardPicture, width, height);
+    FadeRows24(table, step, newPicture, cardPicture, width, height);
   else if (from == TPixelFormat::pf8bit && to == TPixelFormat::pf8bit)
     FadeRows8(table, newPicture, cardPicture, width, height);
   else

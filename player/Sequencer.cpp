@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/PictureLimits.h"
 #include "platform/core/SysUtils.h"
+#include "player/PayloadExtractor.h"
 
 namespace {
 
@@ -17,6 +19,16 @@ std::string TakeUpTo(std::string& text, char separator) {
 }
 
 }  // namespace
+
+void CheckCardSize(int width, int height) {
+  if (!PictureSizeFits(width, height)) throw ECardScriptError(PictureSizeMessage(width, height));
+}
+
+// The names that extraction writes are the names that a line may name.
+const std::string& CheckFileName(const std::string& name) {
+  if (!IsPlainFileName(name)) throw ECardScriptError("'" + name + "' is not the name of a file of the card");
+  return name;
+}
 
 TScriptLine SplitLine(const std::string& line) {
   TScriptLine result;

@@ -3,6 +3,24 @@
 // numbers are read, which kind of command it is, and how a duration becomes steps.
 #include <string>
 
+#include "platform/core/SysUtils.h"
+
+// Raised by a card script line whose size or file name the card cannot take; like a bad
+// number, it stops the script at that line.
+class ECardScriptError : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// The size of the card or of its window, checked against the picture limit before
+// anything is allocated or resized for it; raises ECardScriptError naming the size.
+void CheckCardSize(int width, int height);
+
+// A file name of a script line, checked before it is joined to the private folder: one
+// that would leave the folder (empty, ".", "..", or holding a folder part) raises
+// ECardScriptError "'<name>' is not the name of a file of the card". Returns the name.
+const std::string& CheckFileName(const std::string& name);
+
 // A command line split at its first two ":" (nothing trimmed).
 struct TScriptLine {
   std::string Command;

@@ -38,12 +38,37 @@ TPart LeftHalfIn(TStep step, int w, int h, TPlace place) {
   return {Rect(left, 0, Nearest(w * 0.5L), h), place};
 }
 
+// Whether a part drawn at its place meets the target at all; a place that does lies
+// within the int range of the target's coordinates.
+bool MeetsTarget(const TPart& part, const TBitmap& target) {
+  const TRect& s = part.Source;
+  return part.At.X < target.Width() && part.At.X + s.Width() > 0 && part.At.Y < target.Height() &&
+         part.At.Y + s.Height() > 0;
+}
+
 void DrawPart(const TPart& part, const TBitmap& sprite, TBitmap& work, TCanvas& target) {
   const TRect& s = part.Source;
   if (s.Width() <= 0 || s.Height() <= 0) return;
   work.SetSize(s.Width(), s.Height());
   work.Canvas().CopyRect(Rect(0, 0, s.Width(), s.Height()), sprite.Canvas(), s);
-  target.Draw(part.At.X, part.At.Y, work);
+  if (MeetsTarget(part, target.Bitmap()))
+    target.Draw(static_cast<int>(part.At.X), static_cast<int>(part.At.Y), work);
+}
+
+// Between 24-bit bitmaps the trip through the work bitmap changes no pixel, so every part
+// but the last (which the work bitmap must hold after the step) goes straight from the
+// text picture to its place. An 8-bit work bitmap maps colours onto its palette: there
+// each part takes the trip.
+bool StraightCopyKeepsPixels(const TBitmap& sprite, const TBitmap& work, const TCanvas& target) {
+  return sprite.PixelFormat() == TPixelFormat::pf24bit && work.PixelFormat() == TPixelFormat::pf24bit &&
+         target.Bitmap().PixelFormat() == TPixelFormat::pf24bit;
+}
+
+void DrawPartStraight(const TPart& part, const TBitmap& sprite, TCanvas& target) {
+  const TRect& s = part.Source;
+  if (s.Width() <= 0 || s.Height() <= 0 || !MeetsTarget(part, target.Bitmap())) return;
+  const int x = static_cast<int>(part.At.X), y = static_cast<int>(part.At.Y);
+  target.CopyRect(Rect(x, y, x + s.Width(), y + s.Height()), sprite.Canvas(), s);
 }
 
 }  // namespace
@@ -76,6 +101,16 @@ std::vector<TPart> TextParts(TTextEffect effect, TStep step, int w, int h, TPlac
 
 void DrawTextStep(TTextEffect effect, TStep step, const TBitmap& sprite, TPlace place, TBitmap& work,
                   TCanvas& target, const TTileOrder& order) {
-  for (const TPart& part : TextParts(effect, step, sprite.Width(), sprite.Height(), place, order))
-    DrawPart(part, sprite, work, target);
+  const std::vector<TPart> parts = TextParts(effect, step, sprite.Width(), sprite.Height(), place, order);
+  // The last part that draws anything is the one the work bitmap keeps.
+  auto last = parts.end();
+  for (auto it = parts.begin(); it != parts.end(); ++it)
+    if (it->Source.Width() > 0 && it->Source.Height() > 0) last = it;
+  const bool straight = StraightCopyKeepsPixels(sprite, work, target);
+  for (auto it = parts.begin(); it != parts.end(); ++it) {
+    if (straight && it != last)
+      DrawPartStraight(*it, sprite, target);
+    else
+      DrawPart(*it, sprite, work, target);
+  }
 }

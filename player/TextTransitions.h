@@ -3,6 +3,7 @@
 // a scratch bitmap and draws them, opaque, where they finally stand (code 108 alone moves
 // its content). The target is the window surface for 101 to 106, the card picture for 107
 // and 108; what falls outside it is clipped.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Graphics.h"
@@ -21,10 +22,11 @@ enum class TTextEffect {
   LeftHalfIn = 108,
 };
 
-// Where the text picture stands on the card: its top-left corner.
+// Where the text picture stands on the card: its top-left corner. 64 bits, so that a
+// script's position plus an offset within the picture cannot overflow.
 struct TPlace {
-  int X = 0;
-  int Y = 0;
+  std::int64_t X = 0;
+  std::int64_t Y = 0;
   bool operator==(const TPlace&) const = default;
 };
 

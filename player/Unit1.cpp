@@ -93,6 +93,7 @@ void TForm1::ReadCardScript() {
     width = LeadingInt(script->ReadLine());
     height = LeadingInt(script->ReadLine());
   }
+  CheckCardSize(width, height);  // a size beyond the limit stops start-up before the card plays
   Image1.SetHeight(height);
   Image1.SetWidth(width);
   while (script && !script->Eof()) ScriptLines.Add(script->ReadLine());
@@ -292,13 +293,15 @@ void TForm1::action(const std::string& command, const std::string& first, const 
 
 // The window keeps its top-left corner; ms is not used.
 void TForm1::SizeWindow(const TLineNumbers& numbers) {
+  CheckCardSize(numbers.A, numbers.B);
   SetClientWidth(numbers.A);
   SetClientHeight(numbers.B);
 }
 
 void TForm1::StartWindowOpening(std::int32_t k, const TLineNumbers& numbers) {
-  CentreX = Left() + Width() / 2;
-  CentreY = Top() + Height() / 2;
+  CheckCardSize(numbers.A, numbers.B);
+  CentreX = WindowOpening::Centre(Left(), Width());
+  CentreY = WindowOpening::Centre(Top(), Height());
   TargetWidth = numbers.A;
   TargetHeight = numbers.B;
   StartEffect(200 + k, numbers.Milliseconds);
@@ -307,7 +310,7 @@ void TForm1::StartWindowOpening(std::int32_t k, const TLineNumbers& numbers) {
 // A machine without audio output still plays the pictures: that is said once, in the
 // default error box, and the script goes on.
 void TForm1::PlayFile(TMediaPlayer& player, const std::string& name) {
-  player.FileName = TempFolder + name;
+  player.FileName = TempFolder + CheckFileName(name);
   try {
     player.Open();
   } catch (const ENoAudioDevice& e) {
@@ -325,6 +328,7 @@ void TForm1::StartPause(const std::string& milliseconds) {
 
 // Besides the class library's kinds, a GIF file, the kind of every picture of a card.
 void TForm1::ShowPicture(const std::string& name) {
+  CheckFileName(name);
   const bool isGif = name.size() >= 4 && SameText(name.substr(name.size() - 4), ".gif");
   Image1.SetPicture(*(isGif ? LoadGif(name) : LoadPictureFile(TempFolder + name)));
   Image1.Repaint();
@@ -333,7 +337,7 @@ void TForm1::ShowPicture(const std::string& name) {
 void TForm1::StartPictureEffect(std::int32_t k, const std::string& name, const std::string& milliseconds) {
   const int ms = StrToInt(milliseconds);
   if (name != "%") {
-    LastPictureName = name;
+    LastPictureName = CheckFileName(name);
   } else if (LastPictureName.empty()) {
     throw Exception("No picture has been shown yet, so \"%\" has none to show again");
   }
@@ -346,6 +350,7 @@ void TForm1::StartPictureEffect(std::int32_t k, const std::string& name, const s
 }
 
 void TForm1::StartTextEffect(std::int32_t k, const std::string& name, const TLineNumbers& numbers) {
+  CheckFileName(name);
   SpriteX = numbers.A;
   SpriteY = numbers.B;
   Sprite = LoadGif(name);

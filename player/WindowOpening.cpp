@@ -1,6 +1,9 @@
 #include "player/WindowOpening.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace WindowOpening {
 
@@ -25,28 +28,35 @@ int Nearest(long double x) {
 
 namespace {
 
+// Bounds are summed in 64 bits and kept within the int range that a window takes, so
+// that a script's numbers cannot overflow them; no card that the authoring program
+// builds comes near the limits.
+int Clamped(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
+
+int Minus(int centre, std::int64_t offset) { return Clamped(centre - offset); }
+
 TStep Zoom(const TTarget& t, long double p) {
   // The zoom keeps p in a 6-byte real; each product is then formed in extended
   // precision from that stored value.
   const long double stored = ToReal48(p);
   const long double height = static_cast<long double>(t.Height);
   const long double width = static_cast<long double>(t.Width);
-  return {{{TBound::Top, t.CentreY - Nearest(stored * height * 0.5L)},
+  return {{{TBound::Top, Minus(t.CentreY, Nearest(stored * height * 0.5L))},
            {TBound::Height, Nearest(stored * height)},
-           {TBound::Left, t.CentreX - Nearest(stored * width * 0.5L)},
+           {TBound::Left, Minus(t.CentreX, Nearest(stored * width * 0.5L))},
            {TBound::Width, Nearest(stored * width)}}};
 }
 
 TStep SlideDown(const TTarget& t, long double p) {
-  return {{{TBound::Left, t.CentreX - t.Width / 2},
-           {TBound::Top, t.CentreY - t.Height / 2},
+  return {{{TBound::Left, Minus(t.CentreX, t.Width / 2)},
+           {TBound::Top, Minus(t.CentreY, t.Height / 2)},
            {TBound::Width, t.Width},
            {TBound::Height, Nearest(p * static_cast<long double>(t.Height))}}};
 }
 
 TStep SlideRight(const TTarget& t, long double p) {
-  return {{{TBound::Left, t.CentreX - t.Width / 2},
-           {TBound::Top, t.CentreY - t.Height / 2},
+  return {{{TBound::Left, Minus(t.CentreX, t.Width / 2)},
+           {TBound::Top, Minus(t.CentreY, t.Height / 2)},
            {TBound::Width, Nearest(p * static_cast<long double>(t.Width))},
            {TBound::Height, t.Height}}};
 }
@@ -62,5 +72,7 @@ TStep Step(TEffect effect, const TTarget& target, int step, int stepCount) {
   }
   return {};
 }
+
+int Centre(int start, int length) { return Clamped(std::int64_t{start} + length / 2); }
 
 }  // namespace WindowOpening

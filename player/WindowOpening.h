@@ -37,4 +37,8 @@ int Nearest(long double x);
 
 TStep Step(TEffect effect, const TTarget& target, int step, int stepCount);
 
+// The centre of a window's extent along one axis: start + length div 2, kept within the
+// int range wherever the window stands.
+int Centre(int start, int length);
+
 }  // namespace WindowOpening

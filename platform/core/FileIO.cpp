@@ -149,7 +149,6 @@ std::string TTextFileReader::ReadLine() {
   std::string line;
   if (!file_) return line;
   for (int c = std::fgetc(file_.get()); c != EOF; c = std::fgetc(file_.get())) {
-    if (c == '\n') break;
     if (c == '\r') {
       const int next = std::fgetc(file_.get());
       if (next != '\n' && next != EOF) std::ungetc(next, file_.get());

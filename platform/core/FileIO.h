@@ -1,6 +1,7 @@
 #pragma once
 // Byte files, text files read line by line, and files mapped into memory. A text line
-// ends at its CR (or a lone LF), and one LF after the CR is skipped.
+// ends only at its CR, and one LF right after the CR is skipped: the card formats end
+// their lines with CR LF, so an LF anywhere else belongs to the line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -23,6 +23,20 @@ TBitmap::Palette DefaultPalette() {
   return p;
 }
 
+// A picture's own colours first; the entries that they leave free take the default
+// palette's colours that are not among them, in order. Whatever is later copied into the
+// picture then finds colours near its own: a blank card converted alone would otherwise
+// offer nothing but its white and the black of empty entries.
+TBitmap::Palette OwnColoursFirst(const TBitmap::Palette& own, std::size_t count) {
+  TBitmap::Palette palette = own;
+  const TBitmap::Palette defaults = DefaultPalette();
+  for (auto next = defaults.begin(); count < palette.size() && next != defaults.end(); ++next)
+    if (std::find(palette.begin(), palette.begin() + static_cast<std::ptrdiff_t>(count), *next) ==
+        palette.begin() + static_cast<std::ptrdiff_t>(count))
+      palette[count++] = *next;
+  return palette;
+}
+
 // Nearest-pixel sampling, one rule for every scaled copy: the source pixel under the
 // centre of the destination pixel.
 int SampleOffset(int destOffset, int srcSize, int destSize) {
@@ -30,7 +44,7 @@ int SampleOffset(int destOffset, int srcSize, int destSize) {
 }
 
 // Every colour of the picture mapped to its entry of a median-cut palette.
-std::unordered_map<std::uint32_t, std::uint8_t> ReducedIndex(const std::vector<std::uint32_t>& pixels,
+std::unordered_map<std::uint32_t, std::uint8_t> ReducedIndex(const detail::TPixels<std::uint32_t>& pixels,
                                                              TBitmap::Palette& palette) {
   std::unordered_map<std::uint32_t, std::uint32_t> counts;
   for (const std::uint32_t c : pixels) ++counts[c];
@@ -95,24 +109,41 @@ TBitmap::TBitmap(int width, int height, TPixelFormat format) : TBitmap() {
   SetSize(width, height);
 }
 
+namespace {
+
+// Resizes rows of pixels in their own storage, which keeps its capacity: a scratch bitmap
+// resized at every step of an effect allocates only when it grows past its largest size.
+// The pixels that remain inside keep their place; the new ones are white.
+template <class T>
+void ResizeInPlace(detail::TPixels<T>& pixels, int oldW, int oldH, int newW, int newH, T white) {
+  const auto at = [](int y, int w) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w); };
+  const std::size_t n = at(newH, newW);
+  const int keepW = std::min(newW, oldW);
+  const int keepH = keepW > 0 ? std::min(newH, oldH) : 0;  // no row to keep from an empty bitmap
+  const std::size_t rowBytes = sizeof(T) * static_cast<std::size_t>(keepW);
+  if (n > pixels.size()) pixels.resize(n);
+  // Wider rows move back from the last row, narrower ones forward from the first, so no
+  // row is overwritten before it has moved.
+  if (newW > oldW)
+    for (int y = keepH - 1; y >= 0; --y) std::memmove(pixels.data() + at(y, newW), pixels.data() + at(y, oldW), rowBytes);
+  else if (newW < oldW)
+    for (int y = 0; y < keepH; ++y) std::memmove(pixels.data() + at(y, newW), pixels.data() + at(y, oldW), rowBytes);
+  if (keepW < newW)
+    for (int y = 0; y < keepH; ++y) std::fill(pixels.data() + at(y, newW) + keepW, pixels.data() + at(y + 1, newW), white);
+  std::fill(pixels.data() + at(keepH, newW), pixels.data() + n, white);
+  pixels.resize(n);
+}
+
+}  // namespace
+
 void TBitmap::SetSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == width_ && height == height_) return;
-  const std::size_t n = static_cast<std::size_t>(width) * height;
-  const int keepW = std::min(width, width_);
-  const int keepH = keepW > 0 ? std::min(height, height_) : 0;  // no row to keep from an empty bitmap
-  if (format_ == TPixelFormat::pf8bit) {
-    std::vector<std::uint8_t> next(n, NearestIndex(clWhite));
-    for (int y = 0; y < keepH; ++y)
-      std::memcpy(next.data() + static_cast<std::size_t>(y) * width, Row8(y), static_cast<std::size_t>(keepW));
-    indices_ = std::move(next);
-  } else {
-    std::vector<std::uint32_t> next(n, static_cast<std::uint32_t>(clWhite));
-    for (int y = 0; y < keepH; ++y)
-      std::memcpy(next.data() + static_cast<std::size_t>(y) * width, Row24(y), sizeof(std::uint32_t) * keepW);
-    colors_ = std::move(next);
-  }
+  if (format_ == TPixelFormat::pf8bit)
+    ResizeInPlace(indices_, width_, height_, width, height, NearestIndex(clWhite));
+  else
+    ResizeInPlace(colors_, width_, height_, width, height, static_cast<std::uint32_t>(clWhite));
   width_ = width;
   height_ = height;
 }
@@ -143,7 +174,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
     index.emplace(colors_[i], k);
   }
   if (fits) {
-    palette_ = own;
+    palette_ = OwnColoursFirst(own, index.size());
   } else {
     index = ReducedIndex(colors_, palette_);
   }

@@ -7,7 +7,9 @@
 // white where it does not reach.
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,35 @@ public:
 
 class TBitmap;
 
+namespace detail {
+// Pixels start on a 64-byte line. A row copy between two bitmaps whose storage the heap
+// placed 16 bytes out of step runs several times slower than one between aligned rows.
+template <class T>
+struct TLineAllocator {
+  using value_type = T;
+  static constexpr std::align_val_t Alignment{64};
+  TLineAllocator() = default;
+  template <class U>
+  TLineAllocator(const TLineAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), Alignment)); }
+  void deallocate(T* p, std::size_t) { ::operator delete(p, Alignment); }
+  template <class U>
+  bool operator==(const TLineAllocator<U>&) const { return true; }
+};
+template <class T>
+class TPixels : public std::vector<T, TLineAllocator<T>> {
+public:
+  using Base = std::vector<T, TLineAllocator<T>>;
+  using Base::Base;
+  using Base::operator=;
+  // Pixels that a reader made in an ordinary vector come into line by a copy.
+  TPixels& operator=(const std::vector<T>& pixels) {
+    this->assign(pixels.begin(), pixels.end());
+    return *this;
+  }
+};
+}  // namespace detail
+
 // Drawing surface of one bitmap. OnChange runs after every drawing operation, so an
 // owner (a picture control, a window) can show the change.
 class TCanvas {
@@ -146,8 +177,9 @@ public:
   void SetSize(int width, int height);
 
   TPixelFormat PixelFormat() const { return format_; }
-  // 8 to 24 bits is exact; 24 to 8 bits keeps every colour when there are at most 256,
-  // and otherwise maps the picture onto a median-cut palette of 256 of its own colours.
+  // 8 to 24 bits is exact; 24 to 8 bits keeps every colour when there are at most 256
+  // (the palette's free entries then hold colours of the default palette), and otherwise
+  // maps the picture onto a median-cut palette of 256 of its own colours.
   void SetPixelFormat(TPixelFormat format);
 
   // Replaces the picture by the Windows BMP image that starts at the stream's position.
@@ -183,7 +215,7 @@ private:
   int height_ = 0;
   TPixelFormat format_ = TPixelFormat::pf24bit;
   Palette palette_{};
-  std::vector<std::uint8_t> indices_;   // pf8bit
-  std::vector<std::uint32_t> colors_;   // pf24bit
+  detail::TPixels<std::uint8_t> indices_;   // pf8bit
+  detail::TPixels<std::uint32_t> colors_;   // pf24bit
   TCanvas canvas_;
 };

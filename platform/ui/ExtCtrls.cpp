@@ -99,6 +99,9 @@ TRect TImage::DrawShown(TCanvas& target, int left, int top) const {
 void TImage::Paint(TCanvas& surface) { DrawShown(surface, Left(), Top()); }
 
 TTimer::TTimer() : timer_(std::make_unique<QTimer>()) {
+  // Qt's default coarse timers may fire up to 5% early; a card's pause must never end
+  // before its time.
+  timer_->setTimerType(Qt::PreciseTimer);
   QObject::connect(timer_.get(), &QTimer::timeout, [this] {
     if (OnTimer) RunHandler([this] { OnTimer(this); });
   });

@@ -40,8 +40,8 @@ private:
   bool center_ = false;
 };
 
-// Calls OnTimer every Interval milliseconds while Enabled. An interval of 0 or less does
-// not run.
+// Calls OnTimer every Interval milliseconds while Enabled, never before the interval has
+// passed. An interval of 0 or less does not run.
 class TTimer : public TObject {
 public:
   TTimer();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -62,4 +63,31 @@ TEST(Bitmap, ResizeKeepsPixelsAndWhitensNewOnes) {
   EXPECT_EQ(b->GetPixel(1, 0), RGB(1, 0, 7));
   EXPECT_EQ(b->GetPixel(2, 0), clWhite);
   EXPECT_EQ(b->GetPixel(0, 1), clWhite);  // outside
+}
+
+// One bitmap resized again and again, as a scratch bitmap is at every step: every pixel
+// that stays inside keeps its colour, every new one is white, whichever way each side goes.
+TEST(Bitmap, ResizingInTurnKeepsWhatStaysInsideAndWhitensTheRest) {
+  struct Size {
+    int w, h;
+  };
+  const Size sizes[] = {{7, 5}, {9, 5}, {4, 5}, {4, 8}, {10, 3}, {2, 9}, {0, 4}, {6, 6}, {6, 0}, {5, 7}};
+  for (const TPixelFormat format : {TPixelFormat::pf24bit, TPixelFormat::pf8bit}) {
+    SCOPED_TRACE(format == TPixelFormat::pf8bit ? "8 bits" : "24 bits");
+    auto b = Striped(5, 4);
+    b->SetPixelFormat(format);
+    int keptW = 5, keptH = 4;  // the corner of the pattern that has survived every resize
+    for (const Size& s : sizes) {
+      b->SetSize(s.w, s.h);
+      keptW = std::min(keptW, s.w);
+      keptH = std::min(keptH, s.h);
+      ASSERT_EQ(b->Width(), s.w);
+      ASSERT_EQ(b->Height(), s.h);
+      for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+          const TColor expected = x < keptW && y < keptH ? RGB(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7) : clWhite;
+          ASSERT_EQ(b->GetPixel(x, y), expected) << s.w << " x " << s.h << " at " << x << "," << y;
+        }
+    }
+  }
 }

@@ -204,4 +204,36 @@ TEST_F(CardWindowTest, OpeningGrowsFromTheCentreOfTheFirstWindow) {
   EXPECT_FALSE(opening.Timer2.Enabled());
 }
 
+// An opening line after the window already has a size of its own: the effect grows
+// around the centre of that window, left + width div 2 and top + height div 2.
+TEST_F(CardWindowTest, OpeningGrowsFromTheCentreOfAWindowLargerThanADot) {
+  struct Case {
+    const char* command;
+    int firstLeft, firstTop, firstWidth, firstHeight;
+  };
+  // A window of 101 x 61 at (200, 100): its centre is (250, 130).
+  for (const Case& c : {Case{"s1", 250 - 16, 130 - 12, 32, 24}, Case{"s2", 250 - 320, 130 - 240, 640, 24},
+                        Case{"s3", 250 - 320, 130 - 240, 32, 480}}) {
+    SCOPED_TRACE(c.command);
+    const std::string card = work.Path() + "opening card";
+    const std::string script = std::string("640\r\n480\r\ns0: :0,101,61\r\n") + c.command + ": :1000,640,480\r\n";
+    WriteWholeFile(card, CardBytes("player code, Fin textes and all\r\n", {{"script.txt", script}}));
+    TForm1 opening(card);
+    opening.FormCreate(&opening);
+    opening.Show();
+    opening.SetLeft(200);
+    opening.SetTop(100);
+    opening.Timer1Timer(&opening.Timer1);
+    ASSERT_EQ(opening.Width(), 101);
+    EXPECT_EQ(opening.CentreX, 250);
+    EXPECT_EQ(opening.CentreY, 130);
+
+    opening.Timer2Timer(&opening.Timer2);
+    EXPECT_EQ(Rect(opening.Left(), opening.Top(), opening.Width(), opening.Height()),
+              Rect(c.firstLeft, c.firstTop, c.firstWidth, c.firstHeight));
+    for (int step = 19; step >= 1; --step) opening.Timer2Timer(&opening.Timer2);
+    EXPECT_EQ(Rect(opening.Left(), opening.Top(), opening.Width(), opening.Height()), Rect(250 - 320, 130 - 240, 640, 480));
+  }
+}
+
 }  // namespace

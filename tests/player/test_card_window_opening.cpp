@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,11 @@ const TStepCase kStepCases[] = {
      {{{L, 445}, {T, 345}, {W, 60}, {H, 110}}}},
     {"NoStepsGivesTheCardSize", TEffect::Zoom, {500, 400, 640, 480}, 0, 0,
      {{{T, 160}, {H, 480}, {L, 180}, {W, 640}}}},
+    // A window pushed to the far end of the int range by earlier lines stays at its end.
+    {"ZoomFromTheFarLeftStaysInRange", TEffect::Zoom, {INT_MIN + 100, INT_MIN + 100, 640, 480}, 1, 20,
+     {{{T, INT_MIN}, {H, 480}, {L, INT_MIN}, {W, 640}}}},
+    {"SlideFromTheFarLeftStaysInRange", TEffect::SlideDown, {INT_MIN + 100, INT_MIN + 100, 640, 480}, 1, 20,
+     {{{L, INT_MIN}, {T, INT_MIN}, {W, 640}, {H, 480}}}},
 };
 
 class OpeningStep : public testing::TestWithParam<TStepCase> {};
@@ -55,6 +61,12 @@ TEST_P(OpeningStep, BoundsInTheirOrder) {
 
 INSTANTIATE_TEST_SUITE_P(CardWindow, OpeningStep, testing::ValuesIn(kStepCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(CardWindowOpening, CentreIsStartPlusHalfTheLengthWithinTheIntRange) {
+  EXPECT_EQ(Centre(200, 101), 250);
+  EXPECT_EQ(Centre(-40, 30), -25);
+  EXPECT_EQ(Centre(INT_MAX - 5, 100), INT_MAX);
+}
 
 TEST(CardWindowOpening, FractionRunsFromOneNthToOne) {
   EXPECT_EQ(Fraction(20, 20), 1.0L - 19.0L / 20.0L);

@@ -1,5 +1,7 @@
 #include <filesystem>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,25 @@ TEST(PayloadScanner, MarkersAsTheMatchersSeeThem) {
       EXPECT_EQ(r.start, c.start) << c.what << ", pieces of " << piece;
       EXPECT_EQ(r.end, c.end) << c.what << ", pieces of " << piece;
     }
+}
+
+// Bytes thick with pieces of both markers, scanned whole and in blocks of every size:
+// each finds what the matchers find byte by byte.
+TEST(PayloadScanner, BlocksFindWhatSingleBytesFind) {
+  const std::string pieces[] = {"F", "Fi", "Fin", "Fin ", "Fin t", "Fin texte", "Fin textes\r\n", "Fin du",
+                                "Fin du fichier ", kStart, "x", "in ", "  ", "FFin "};
+  std::mt19937 random(5);
+  for (int round = 0; round < 50; ++round) {
+    std::string data;
+    while (data.size() < 3000) data += pieces[random() % std::size(pieces)];
+    const ScanResult bytes = ScanInPieces(data, 1);
+    for (std::size_t piece : {std::size_t{2}, std::size_t{3}, std::size_t{5}, std::size_t{19}, std::size_t{20},
+                              std::size_t{64}, TPayloadScanner::BlockSize, data.size()}) {
+      const ScanResult r = ScanInPieces(data, piece);
+      ASSERT_EQ(r.start, bytes.start) << "round " << round << ", pieces of " << piece;
+      ASSERT_EQ(r.end, bytes.end) << "round " << round << ", pieces of " << piece;
+    }
+  }
 }
 
 TEST(PayloadScanner, MarkersAreJoinedWhole) {
@@ -174,6 +195,10 @@ TEST_F(ExtractionTest, NoCompleteCardIndexWritesNothing) {
       {"end before the last start", CardBytes(templateBytes, {{"fond2.gif", "GIF" + kStart}})},
       {"no \"Fin textes\" line", std::string(good).replace(endLine + 9, 1, "Z")},
       {"index cut inside a name", good.substr(0, good.find("fond2.gif") + 4)},
+      // A length line that is not a number would shift every later file.
+      {"a length line of words", std::string(good).replace(good.find("gif\r\n3\r\n") + 5, 1, "three")},
+      {"a length line with more than its number", std::string(good).replace(good.find("gif\r\n3\r\n") + 5, 1, "3 bytes")},
+      {"an empty length line", std::string(good).replace(good.find("gif\r\n3\r\n") + 5, 1, "")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -192,4 +217,22 @@ TEST_F(ExtractionTest, NothingWhenTheCardOrTheFolderIsMissing) {
   EXPECT_TRUE(FolderNames().empty());
   EXPECT_EQ(extracted.Count(), 0);
   EXPECT_FALSE(FileExists("script.txt"));
+}
+
+// The end line is "Fin textes" exactly: names that differ from it in case only are files.
+TEST_F(ExtractionTest, OnlyTheExactEndLineEndsTheIndex) {
+  Card(CardBytes(templateBytes, {{"fin textes", "lower"}, {"FIN TEXTES", "upper"}, {"script.txt", "0\r\n0\r\n"}}));
+  Extract();
+  EXPECT_EQ(ReadWholeFile(folder + "fin textes"), "lower");
+  EXPECT_EQ(ReadWholeFile(folder + "FIN TEXTES"), "upper");
+  EXPECT_EQ(ReadWholeFile(folder + "script.txt"), "0\r\n0\r\n");
+  EXPECT_EQ(extracted.Count(), 3);
+}
+
+// Index lines end at their CR alone: an LF inside a name is part of the name.
+TEST_F(ExtractionTest, AnLfInsideANameBelongsToTheName) {
+  Card(CardBytes(templateBytes, {{"two\nlines", "odd"}, {"script.txt", "0\r\n0\r\n"}}));
+  Extract();
+  EXPECT_EQ(ReadWholeFile(folder + "two\nlines"), "odd");
+  EXPECT_EQ(ReadWholeFile(folder + "script.txt"), "0\r\n0\r\n");
 }

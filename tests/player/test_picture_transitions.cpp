@@ -149,6 +149,55 @@ TEST(PictureTransitions, FadeMatchesThePixelByPixelDrawing) {
     }
 }
 
+// Each step draws exactly its listed copies, made one after the other through the canvas,
+// whatever shortcut it takes: on cards larger and smaller than their pictures and than
+// the card picture.
+TEST(PictureTransitions, EveryStepDrawsItsCopies) {
+  struct Size {
+    int pictureW, pictureH, cardW, cardH, bitmapW, bitmapH;
+  };
+  const Size sizes[] = {{45, 17, 45, 17, 45, 17}, {50, 20, 45, 17, 45, 17}, {30, 10, 45, 17, 45, 17},
+                        {45, 17, 45, 17, 33, 12}, {19, 3, 19, 3, 19, 3}};
+  for (TPictureEffect effect : AllEffects()) {
+    if (effect == TPictureEffect::Fade) continue;  // recolours, copies nothing
+    for (const Size& s : sizes)
+      for (const TStep step : {TStep{20, 20}, TStep{20, 13}, TStep{20, 1}, TStep{7, 4}}) {
+        auto picture = PatternBitmap(s.pictureW, s.pictureH);
+        auto ours = PatternBitmap(s.bitmapW, s.bitmapH, 30);
+        auto copies = PatternBitmap(s.bitmapW, s.bitmapH, 30);
+        DrawPictureStep(effect, step, *picture, *ours, {s.cardW, s.cardH}, Order());
+        for (const TCopy& copy : PictureCopies(effect, step, {s.cardW, s.cardH}, Order()))
+          copies->Canvas().CopyRect(copy.Dest, picture->Canvas(), copy.Source);
+        EXPECT_EQ(FirstDifference(*ours, *copies, s.bitmapW, s.bitmapH), "")
+            << Name(effect) << " N=" << step.Count << " c=" << step.Counter << " card " << s.cardW << "x" << s.cardH;
+      }
+  }
+}
+
+// Every channel value, on the red, green and blue channels at once, through steps of short
+// and very long fades: each pixel gets exactly the channels of the formula. A row of 259
+// pixels, so that its end is not a whole group of four.
+TEST(PictureTransitions, FadeGivesEveryChannelValueItsExactResult) {
+  const int w = 259;
+  TBitmap picture(w, 1);
+  for (int x = 0; x < w; ++x)
+    picture.PutPixel(x, 0, RGB(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(255 - x % 256)));
+  for (const int n : {1, 2, 3, 20, 97, 2000, 65537, 42949672}) {
+    for (const int c : {n, n / 2 + 1, n / 3 + 1, 2, 1}) {
+      if (c < 1 || c > n) continue;
+      const TStep step{n, c};
+      TBitmap card(w, 1);
+      DrawFadeStep(step, picture, card, {w, 1});
+      for (int x = 0; x < w; ++x) {
+        const TColor p = picture.GetPixel(x, 0);
+        ASSERT_EQ(card.GetPixel(x, 0),
+                  RGB(FadeChannel(GetRValue(p), step), FadeChannel(GetGValue(p), step), FadeChannel(GetBValue(p), step)))
+            << "N=" << n << " c=" << c << " x=" << x;
+      }
+    }
+  }
+}
+
 TEST(PictureTransitions, FadeTellsTheCardCanvasOnce) {
   auto picture = PatternBitmap(5, 5);
   auto card = FilledBitmap(5, 5, kOld);

@@ -1,8 +1,13 @@
 // The script sequencer of the card window, driven tick by tick through its handlers.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <QCoreApplication>
 
 #include "platform/core/FileIO.h"
 #include "platform/core/FileUtils.h"
@@ -26,8 +31,9 @@ protected:
   ~SequencerTest() override { SetMessageBoxHandler(nullptr); }
 
   // A form started on a card whose script has the given command lines after its size.
-  TForm1& Start(const std::vector<std::string>& lines, std::vector<TCardFile> files = {}) {
-    std::string script = "8\r\n6\r\n";
+  TForm1& Start(const std::vector<std::string>& lines, std::vector<TCardFile> files = {},
+               const std::string& size = "8\r\n6\r\n") {
+    std::string script = size;
     for (const std::string& line : lines) script += line + "\r\n";
     files.push_back({"script.txt", script});
     const std::string card = work.Path() + "card";
@@ -208,7 +214,20 @@ TEST_F(SequencerTest, AFailingLineStopsTheScriptAtThatLine) {
   };
   for (const Case& c : {Case{"Midi:missing.mid", "missing.mid"}, Case{"Wave:missing.wav", "missing.wav"},
                         Case{"Wait:soon", "'soon' is not a valid integer value"},
-                        Case{"s1: :1000,640", "'' is not a valid integer value"}}) {
+                        Case{"s1: :1000,640", "'' is not a valid integer value"},
+                        // Sizes beyond the picture limit, refused before the window changes.
+                        Case{"s0: :0,30000,30000", "size 30000 x 30000 is beyond the limit"},
+                        Case{"s1: :1000,16000,16000", "size 16000 x 16000 is beyond the limit"},
+                        Case{"s2: :1000,1,2147483647", "size 1 x 2147483647 is beyond the limit"},
+                        Case{"s0: :0,-2147483648,0", "size -2147483648 x 0 is beyond the limit"},
+                        // Names that would leave the private folder.
+                        Case{"t1:../../../../dev/zero:100", "'../../../../dev/zero' is not the name of a file"},
+                        Case{"t1::100", "'' is not the name of a file"},
+                        Case{"a1:..:100,0,0", "'..' is not the name of a file"},
+                        Case{"b1:.", "'.' is not the name of a file"},
+                        Case{"Midi:/dev/zero", "'/dev/zero' is not the name of a file"},
+                        Case{"Wave:sub\\ding.wav", "'sub\\ding.wav' is not the name of a file"},
+                        Case{"Wave:", "'' is not the name of a file"}}) {
     SCOPED_TRACE(c.line);
     Start({"s0: :0,10,10", c.line, "s0: :0,30,30"});
     boxes.clear();
@@ -223,14 +242,39 @@ TEST_F(SequencerTest, AFailingLineStopsTheScriptAtThatLine) {
   }
 }
 
+// Real timers: each pause runs the next line only once its whole length has passed,
+// counted from the tick that ran the pause. Lengths off the round numbers, where a
+// coarse timer would round its deadline down.
+TEST_F(SequencerTest, APauseNeverEndsBeforeItsTime) {
+  const std::vector<int> pauses = {137, 111, 163, 123, 149, 117, 131, 157};
+  std::vector<std::string> lines;
+  for (const int ms : pauses) lines.push_back("Wait:" + std::to_string(ms));
+  lines.push_back("s0: :0,20,10");
+  Start(lines);
+  using Clock = std::chrono::steady_clock;
+  std::vector<Clock::time_point> ticks;
+  form->Timer1.OnTimer = [&](TObject* sender) {
+    ticks.push_back(Clock::now());
+    form->Timer1Timer(sender);
+  };
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  while (form->ScriptAlive && Clock::now() < deadline) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  ASSERT_FALSE(form->ScriptAlive);
+  ASSERT_EQ(ticks.size(), pauses.size() + 1);
+  for (std::size_t i = 0; i < pauses.size(); ++i)
+    EXPECT_GE(ticks[i + 1] - ticks[i], std::chrono::milliseconds(pauses[i])) << "pause " << i;
+}
+
 // A window opening far beyond what a window can hold fails in its step; the card stops
-// there with one error box instead of one every 50 ms.
+// there with one error box instead of one every 50 ms. (A script line cannot ask for such
+// a window: its size is refused at the line.)
 TEST_F(SequencerTest, AFailingEffectStepStopsTheScript) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer aborts on the impossible allocation instead of raising";
 #endif
-  Start({"s1: :50,99999999,99999999", "s0: :0,30,30"});
+  Start({"s1: :50,640,480", "s0: :0,30,30"});
   ScriptTick();
+  form->TargetWidth = form->TargetHeight = 99999999;
   boxes.clear();
   RunHandler([this] { EffectTicks(1); });
   EXPECT_FALSE(form->Timer1.Enabled());
@@ -380,3 +424,63 @@ TEST_F(SequencerTest, TheLastStepOfTheCardPictureTextEffectsSurvivesTheCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A background of 20 x 10 pixels, each of its own colour: 200 colours spread over the
+// colour cube, more than a palette made from a white card alone could hold.
+constexpr int kManyW = 20, kManyH = 10;
+TColor ManyColour(int i) {
+  return RGB(static_cast<std::uint8_t>(i * 37 % 256), static_cast<std::uint8_t>(i * 91 % 256),
+             static_cast<std::uint8_t>(i * 13 % 256));
+}
+std::vector<TCardFile> ManyColourPictures() {
+  std::vector<TColor> colours(256, clWhite);
+  for (int i = 0; i < kManyW * kManyH; ++i) colours[static_cast<std::size_t>(i)] = ManyColour(i);
+  const auto index = [](int x, int y) { return y * kManyW + x; };
+  return {{"fond2.gif", GifBytes(kManyW, kManyH, colours, index)},
+          {"Texte3.gif", GifBytes(kManyW, kManyH, colours, index)}};
+}
+
+int ChannelError(TColor a, TColor b) {
+  return std::max({std::abs(GetRValue(a) - GetRValue(b)), std::abs(GetGValue(a) - GetGValue(b)),
+                   std::abs(GetBValue(a) - GetBValue(b))});
+}
+
+}  // namespace
+
+// On a screen of 8 bits the card picture turns 8-bit at the first effect tick, while it
+// is still white: what comes after must find colours near its own, not white and black.
+// The default palette's cube is 51 levels a step, so no channel is more than 25 off.
+TEST_F(SequencerTest, OnAnEightBitScreenPicturesKeepColoursNearTheirOwn) {
+  for (const char* line : {"t13:fond2.gif:100", "t1:fond2.gif:100", "a1:Texte3.gif:100,0,0"}) {
+    SCOPED_TRACE(line);
+    Start({"s0: :0,20,10", line}, ManyColourPictures(), "20\r\n10\r\n");
+    form->PicturePixelFormat = TPixelFormat::pf8bit;
+    ScriptTick();
+    EffectTicks(form->StepCount);
+    const TBitmap& card = form->Image1.Picture();
+    ASSERT_EQ(card.PixelFormat(), TPixelFormat::pf8bit);
+    int worst = 0;
+    for (int y = 0; y < kManyH; ++y)
+      for (int x = 0; x < kManyW; ++x) worst = std::max(worst, ChannelError(card.GetPixel(x, y), ManyColour(y * kManyW + x)));
+    EXPECT_LE(worst, 25);
+  }
+}
+
+// Positions at the far end of the int range: the text picture lies off the card, every
+// step draws nothing there, and no sum of a position and an offset overflows.
+TEST_F(SequencerTest, TextPicturesAtTheEndsOfTheIntRangeStayOffTheCard) {
+  for (int k = 1; k <= 8; ++k)
+    for (const char* at : {"2147483647,0", "0,2147483647", "2147483647,2147483647", "-2147483648,-2147483648"}) {
+      const std::string line = "a" + std::to_string(k) + ":Texte3.gif:200," + at;
+      SCOPED_TRACE(line);
+      Start({"s0: :0,8,6", line}, CardPictures());
+      ScriptTick();
+      EffectTicks(form->StepCount);
+      EXPECT_TRUE(form->Timer1.Enabled());  // the effect ran to its end
+      const TBitmap& card = form->Image1.Picture();
+      for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) ASSERT_EQ(card.GetPixel(x, y), clWhite) << x << "," << y;
+    }
+}

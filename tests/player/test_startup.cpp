@@ -144,3 +144,41 @@ TEST_F(StartupTest, TwoCardsAtOnceKeepTheirOwnFiles) {
   EXPECT_EQ(ReadWholeFile(second.TempFolder + "script.txt"), "2\r\n2\r\n");
   EXPECT_EQ(second.Image1.Width(), 2);
 }
+
+// The card's size lines are checked before the card picture is made for them: beyond the
+// limit, start-up stops with the error box, and the card stays a dot that plays nothing.
+TEST_F(StartupTest, ACardSizeBeyondTheLimitStopsStartUpBeforeAnythingIsMade) {
+  struct Case {
+    const char* size;
+    const char* inMessage;
+  };
+  for (const Case& c : {Case{"30000\r\n30000\r\n", "size 30000 x 30000 is beyond the limit"},
+                        Case{"1\r\n2147483647\r\n", "size 1 x 2147483647 is beyond the limit"},
+                        Case{"2147483647\r\n0\r\n", "size 2147483647 x 0 is beyond the limit"},
+                        Case{"65536\r\n1\r\n", "size 65536 x 1 is beyond the limit"},
+                        Case{"-1\r\n5\r\n", "size -1 x 5 is beyond the limit"}}) {
+    SCOPED_TRACE(c.size);
+    boxes.clear();
+    TForm1 form(Card({{"script.txt", std::string(c.size) + "s0: :0,10,10\r\n"}}));
+    form.DoCreate();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].Text.find(c.inMessage), std::string::npos) << boxes[0].Text;
+    EXPECT_EQ(form.Image1.Width(), 1);
+    EXPECT_EQ(form.Image1.Height(), 1);
+    EXPECT_FALSE(form.Image1.HasPicture());
+    EXPECT_FALSE(form.Timer1.Enabled());
+  }
+  // The limit itself is a card.
+  TForm1 widest(Card({{"script.txt", "65535\r\n1\r\n"}}));
+  widest.FormCreate(&widest);
+  EXPECT_EQ(widest.Image1.Picture().Width(), 65535);
+  EXPECT_TRUE(widest.Timer1.Enabled());
+}
+
+// A line ends at its CR alone; an LF anywhere else is part of the line.
+TEST_F(StartupTest, ScriptLinesEndOnlyAtTheirCarriageReturn) {
+  TForm1 form(Card({{"script.txt", "3\r\n2\r\nWait:10\nMidi:a.mid\r\n\nWave:b.wav\r\rs0: :0,3,2"}}));
+  form.FormCreate(&form);
+  EXPECT_EQ(std::vector<std::string>(form.ScriptLines.begin(), form.ScriptLines.end()),
+            (std::vector<std::string>{"Wait:10\nMidi:a.mid", "\nWave:b.wav", "", "s0: :0,3,2"}));
+}
