@@ -5,6 +5,7 @@
 #include "gif/LzwDecoder.h"
 #include "platform/core/AppHooks.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/PictureLimits.h"
 
 namespace {
 
@@ -91,6 +92,8 @@ void TGifSubImage::Decode() {
 
 void TGifSubImage::ReadFromFile(TByteFileReader& file) {
   ReadDescriptor(file);
+  // A few bytes of descriptor may announce gigabytes of pixels.
+  if (!PictureSizeFits(Width, Height)) throw EGifException(PictureSizeMessage(Width, Height));
   ReadLocalColorTable(file);
   Pixels = std::make_unique<TByteArray2D>(Width, Height);
   ReadData(file);

@@ -262,6 +262,28 @@ TEST_F(GifReader, FailedImageIsNotKeptAndErrorsOfTheDecoderPassThrough) {
   EXPECT_EQ(gif.Images.Count(), 0);  // the earlier load's images were released
 }
 
+TEST_F(GifReader, ImageSizesBeyondThePictureLimitAreRefusedBeforeDecoding) {
+  const std::string onePixel = PackCodes({{4, 3}, {1, 3}, {5, 3}});
+  struct Case {
+    std::uint16_t width;
+    std::uint16_t height;
+  };
+  // 46340 x 46340 is the largest square whose pixels fit in 32 bits; 8193 x 8192 is one
+  // column past the pixel bound.
+  for (const Case c : {Case{46340, 46340}, Case{16384, 16384}, Case{8193, 8192}, Case{65535, 65535}}) {
+    TGifBuilder b = Start();
+    b.Descriptor(c.width, c.height, 0).Data(2, onePixel).Trailer();
+    EXPECT_EQ(LoadFails<EGifException>(b.Bytes()),
+              "The picture size " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                  " is beyond the limit of 65535 pixels a side and 67108864 pixels in all");
+    EXPECT_EQ(gif.Images.Count(), 0);
+  }
+  TGifBuilder longest = Start();
+  longest.Descriptor(65535, 1, 0).Data(2, onePixel).Trailer();
+  gif.LoadFromFile(Write(longest.Bytes()));
+  EXPECT_EQ(gif.Images[0].Pixels->Columns(), 65535);
+}
+
 TEST_F(GifReader, CursorAndFileAfterAFailedLoad) {
   std::vector<TCursor> cursors;
   AppHooks::InstallSetCursor([&](TCursor c) { cursors.push_back(c); });

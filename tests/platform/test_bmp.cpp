@@ -225,7 +225,6 @@ TEST(BmpReader, InvalidDataRaisesAndKeepsTheBitmap) {
       {"bit fields at 24 bits", MakeBmp({24, 1, 1, 3, {0xFF, 0xFF00, 0xFF0000}}, {}, Bytes(4, 0))},
       {"zero mask", MakeBmp({32, 1, 1, 3, {0, 0xFF00, 0xFF0000}}, {}, Bytes(4, 0))},
       {"compression 4", MakeBmp({24, 1, 1, 4}, {}, Bytes(4, 0))},
-      {"huge RLE", MakeBmp({8, 100000, 100000, 1}, RandomPalette(2, rng), Bytes{0, 1})},
       {"RLE literal past the end", MakeBmp({8, 8, 1, 1}, RandomPalette(2, rng), Bytes{0, 6, 1, 2})},
   };
   for (const auto& [name, file] : cases) {
@@ -244,4 +243,35 @@ TEST(BmpReader, InvalidDataRaisesAndKeepsTheBitmap) {
     EXPECT_EQ(b.PixelFormat(), TPixelFormat::pf24bit);
     EXPECT_EQ(b.GetPixel(0, 0), clWhite);
   }
+}
+
+TEST(BmpReader, DeclaredSizesBeyondThePictureLimitAreRefusedFirst) {
+  // Each is refused before a row is allocated or visited: RLE data of two bytes that
+  // would ask for 256 MiB, and a width of 0 that passes any pixel count.
+  struct Case {
+    Layout layout;
+    const char* size;
+  };
+  const std::vector<Case> cases = {
+      {{8, 16384, 16384, 1}, "16384 x 16384"},
+      {{8, 100000, 100000, 1}, "100000 x 100000"},
+      {{8, 8193, 8192, 1}, "8193 x 8192"},
+      {{24, 0, 2147483647}, "0 x 2147483647"},
+      {{24, 0, -2147483647}, "0 x 2147483647"},
+      {{24, 65536, 0}, "65536 x 0"},
+  };
+  std::mt19937 rng(9);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    const Bytes file = MakeBmp(c.layout, c.layout.bits <= 8 ? RandomPalette(2, rng) : std::vector<TColor>{}, Bytes{0, 1});
+    try {
+      Load(file);
+      ADD_FAILURE() << "no exception";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), std::string("The picture size ") + c.size +
+                                 " is beyond the limit of 65535 pixels a side and 67108864 pixels in all");
+    }
+  }
+  const auto longest = Load(MakeBmp({8, 65535, 1, 1}, RandomPalette(2, rng), Bytes{0, 1}));
+  EXPECT_EQ(longest->Width(), 65535);
 }
