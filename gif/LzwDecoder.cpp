@@ -35,7 +35,6 @@ public:
 
 private:
   int ReadCode();
-  int ReadCodeAfterString();
   void ResetTable();
   int SkipClearCodes();
   void BeginString(int code);
@@ -56,7 +55,6 @@ private:
   int codeWidth_;
   std::uint16_t nextCode_ = 0;
   std::uint16_t widthLimit_ = 0;
-  bool overflow_ = false;
   std::uint16_t oldCode_ = 0;
   int bitsLeft_ = 0;
   std::uint32_t currentByte_ = 0;
@@ -82,14 +80,15 @@ void TLzwDecoder::Run() {
       // Data without a leading Clear code decodes as if one preceded it.
       ResetTable();
       BeginString(code);
-      code = ReadCodeAfterString();
+      code = ReadCode();
     }
     while (code != endCode_) {
       if (code == clearCode_) {
         ResetTable();
         BeginString(SkipClearCodes());
       } else if (code < nextCode_) {
-        AddEntry(oldCode_, first_[static_cast<std::size_t>(code)]);
+        // A full table stays as it is until a Clear code: the "deferred clear" of GIF89a.
+        if (nextCode_ < maxCodes) AddEntry(oldCode_, first_[static_cast<std::size_t>(code)]);
         oldCode_ = static_cast<std::uint16_t>(code);
         Output(code);
       } else if (code == nextCode_) {
@@ -100,7 +99,7 @@ void TLzwDecoder::Run() {
       } else {
         throw EGifException("Bad code");
       }
-      code = ReadCodeAfterString();
+      code = ReadCode();
     }
   } catch (const EStringListError&) {
     // The data ran out without an end code: what is decoded so far stands.
@@ -120,14 +119,6 @@ inline int TLzwDecoder::ReadCode() {
   }
   bitsLeft_ -= codeWidth_;
   return static_cast<int>(value & masks[static_cast<std::size_t>(codeWidth_)]);
-}
-
-// A full table accepts nothing but a Clear code or the end code.
-inline int TLzwDecoder::ReadCodeAfterString() {
-  const int code = ReadCode();
-  if (overflow_ && code != clearCode_ && code != endCode_) throw EGifException("Code size overflow");
-  overflow_ = false;
-  return code;
 }
 
 void TLzwDecoder::ResetTable() {
@@ -156,13 +147,9 @@ inline void TLzwDecoder::AddEntry(std::uint16_t prefix, std::uint16_t firstPixel
   first_[nextCode_] = first_[prefix];
   length_[nextCode_] = static_cast<std::uint16_t>(length_[prefix] + 1);
   ++nextCode_;
-  if (nextCode_ >= widthLimit_) {
-    if (codeWidth_ == maxWidth) {
-      overflow_ = true;
-    } else {
-      widthLimit_ = static_cast<std::uint16_t>(widthLimit_ * 2);
-      ++codeWidth_;
-    }
+  if (nextCode_ >= widthLimit_ && codeWidth_ < maxWidth) {
+    widthLimit_ = static_cast<std::uint16_t>(widthLimit_ * 2);
+    ++codeWidth_;
   }
 }
 

@@ -109,8 +109,7 @@ protected:
     TGifFile gif;
     const bool loaded = Load(gif, bytes);
     if (reference.Complete && damage == TDamage::Allowed && !loaded) {
-      EXPECT_TRUE(lastError == "Bad code" || lastError == "Code size overflow" ||
-                  lastError == "Dynamic array index out of bounds")
+      EXPECT_TRUE(lastError == "Bad code" || lastError == "Dynamic array index out of bounds")
           << name << ": " << lastError;
     } else if (reference.Complete) {
       ASSERT_TRUE(loaded) << name << ": " << lastError;

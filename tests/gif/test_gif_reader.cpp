@@ -187,10 +187,22 @@ TEST_F(GifReader, KeepsTheFixedBytesAndSubBlocksOfEachKind) {
   EXPECT_EQ(ext[2].Kind, TExtensionKind::Comment);
   EXPECT_EQ(ext[2].Header, "");
   EXPECT_EQ((*ext[2].SubBlocks)[0], "a comment");
+}
 
-  TGifBuilder bad = Start();
-  bad.Raw("\x21\x2C");
-  EXPECT_EQ(LoadFails<EGifException>(AddImage(bad).Trailer().Bytes()), "Unrecognized extension block.\r\nCode = $2C");
+TEST_F(GifReader, ExtensionsOfUnknownLabelsArePassedOver) {
+  TGifBuilder b = Start();
+  b.GraphicControl(10);
+  b.Extension(0x2C, "", {"looks like", std::string("\x2C\x3B\x21", 3)});
+  b.Extension(0x99, "", {});
+  b.Extension(0xFE, "", {"kept"});
+  AddImage(b).Extension(0x00, "", {"after the image"}).Trailer();
+  gif.LoadFromFile(Write(b.Bytes()));
+  ASSERT_EQ(gif.Images.Count(), 1);
+  const TObjectList<TExtension>& ext = gif.Images[0].Extensions;
+  ASSERT_EQ(ext.Count(), 2);
+  EXPECT_EQ(ext[0].Kind, TExtensionKind::GraphicControl);
+  EXPECT_EQ(ext[1].Kind, TExtensionKind::Comment);
+  EXPECT_EQ(Cells(*gif.Images[0].Pixels), (std::vector<int>{1, 1, 1}));
 }
 
 TEST_F(GifReader, TablesThatTheFileDoesNotCarry) {
