@@ -122,3 +122,19 @@ TEST_F(GifCorpus, FlippedDataBytesNeverEscapeTheLibrary) {
     ExpectSameAsGiflib(RewriteImageData(original, damage, {255}), "round " + std::to_string(round), TDamage::Allowed);
   }
 }
+
+TEST_F(GifCorpus, ManyRowsAndLongRows) {
+  // More pixels than the decoder holds between rows at once (64 KiB), in narrow, wide and
+  // interlaced rows, and strings that straddle rows.
+  struct Case {
+    int width;
+    int height;
+    bool interlaced;
+  };
+  for (const Case c : {Case{3, 30000, false}, Case{65535, 2, false}, Case{640, 480, true}, Case{1001, 300, false}}) {
+    TGiflibImage image = PhotoLikeImage(c.width, c.height, 4, 9);
+    for (std::size_t i = 0; i < image.Pixels.size(); i += 5000) std::fill_n(image.Pixels.begin() + i, std::min<std::size_t>(3000, image.Pixels.size() - i), 3);
+    image.Interlaced = c.interlaced;
+    ExpectSameAsGiflib(GiflibEncode(SingleImageFile(image)), std::to_string(c.width) + " x " + std::to_string(c.height));
+  }
+}
