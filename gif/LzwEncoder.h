@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <string>
 
 #include "gif/DynArrB.h"
 #include "gif/GifDecl.h"
@@ -12,8 +12,9 @@
 // How the string table is searched. Both find the same entry, so they write the same
 // bytes: every (prefix, pixel) pair enters the table at most once between two clears.
 enum class TCodeSearch {
-  Linear,  // the table's own scan over the codes, through the pixel string buffer
-  Hashed,  // a hash of prefix and pixel beside the table
+  Linear,   // the table's own scan over the codes, through the pixel string buffer, packed
+            // by TEncodedBytes: the steps as they are written out
+  Indexed,  // one table indexed by prefix and pixel, the coder's state in locals
 };
 
 namespace lzw_detail {
@@ -40,43 +41,68 @@ private:
   TByteBuffer scratch_;
 };
 
-class HashedSearch {
+// The code of every (prefix, pixel) pair of the table, in one array indexed by both, so
+// that a search is one load. Starting a new table drops exactly the pairs that the old
+// one added instead of clearing the whole array.
+class TPairIndex {
 public:
-  HashedSearch() : slots_(SlotCount, 0) {}
-  TCodeTable& Table() { return table_; }
-  void Init(std::uint8_t width);
-  void Add(std::uint16_t prefix, std::uint16_t pixel) {
-    const std::uint32_t code = table_.NextCode;
-    table_.Add(prefix, pixel);
-    const std::uint32_t key = Key(prefix, pixel);
-    std::uint32_t i = Home(key);
-    while (slots_[i] != 0) i = (i + 1) & (SlotCount - 1);
-    slots_[i] = key << CodeBits | code;
+  explicit TPairIndex(std::uint8_t codeSize)
+      : codes_(std::make_unique<std::uint16_t[]>(std::size_t{TCodeTable::MaxCodes} << codeSize)),
+        slots_(std::make_unique<std::uint32_t[]>(TCodeTable::MaxCodes)) {}
+
+  // 0 when the pair is not in the table: codes with a string start above the end code.
+  std::uint16_t Find(std::uint32_t prefix, std::uint32_t pixel) const { return codes_[Slot(prefix, pixel)]; }
+  void Add(std::uint32_t prefix, std::uint32_t pixel, std::uint16_t code) {
+    slots_[code] = Slot(prefix, pixel);
+    codes_[slots_[code]] = code;
   }
-  void StartString(std::uint8_t) {}
-  bool Extend(std::int32_t& current, std::uint8_t pixel) {
-    const std::uint32_t key = Key(static_cast<std::uint32_t>(current), pixel);
-    for (std::uint32_t i = Home(key); slots_[i] != 0; i = (i + 1) & (SlotCount - 1)) {
-      if (slots_[i] >> CodeBits == key) {
-        current = static_cast<std::int32_t>(slots_[i] & ((1u << CodeBits) - 1));
-        return true;
-      }
-    }
-    return false;
+  // Drops the pairs of the codes from first up to, not including, next.
+  void Drop(std::uint32_t first, std::uint32_t next) {
+    for (std::uint32_t code = first; code < next; ++code) codes_[slots_[code]] = 0;
   }
 
 private:
-  // Four times the codes a table can hold keeps the probe runs short.
-  static constexpr std::uint32_t SlotBits = 14;
-  static constexpr std::uint32_t SlotCount = 1u << SlotBits;
-  // A slot holds prefix, pixel and code in one word; stored codes start above the end
-  // code, so 0 marks a free slot.
-  static constexpr std::uint32_t CodeBits = 12;
-  static std::uint32_t Key(std::uint32_t prefix, std::uint32_t pixel) { return prefix << 8 | pixel; }
-  static std::uint32_t Home(std::uint32_t key) { return (key * 2654435761u) >> (32 - SlotBits); }
+  // Pixel above code: prefixes are below 4096 whatever the code size.
+  std::uint32_t Slot(std::uint32_t prefix, std::uint32_t pixel) const { return pixel << 12 | prefix; }
 
-  TCodeTable table_;
-  std::vector<std::uint32_t> slots_;
+  std::unique_ptr<std::uint16_t[]> codes_;
+  std::unique_ptr<std::uint32_t[]> slots_;
+};
+
+// Packs codes as TEncodedBytes does, into the same sub-blocks, without a string operation
+// per byte: bytes gather in a block of 255 that goes to the buffer whole. The block lies
+// apart from the packer's counters, so that its stores do not force them to memory.
+class TSubBlockPacker {
+public:
+  explicit TSubBlockPacker(TByteBuffer& buffer)
+      : buffer_(&buffer), block_(std::make_unique<char[]>(TByteBuffer::MaxChunk)) {}
+
+  void PutCode(std::int32_t code, std::uint8_t width) {
+    pending_ |= static_cast<std::uint64_t>(code) << count_;
+    count_ += width;
+    while (count_ >= 8) {
+      PutByte(static_cast<std::uint8_t>(pending_));
+      pending_ >>= 8;
+      count_ -= 8;
+    }
+  }
+  // The last code, the pending bits padded with zeros, and the last sub-block.
+  void Finish(std::uint16_t code, std::uint8_t width);
+
+private:
+  void PutByte(std::uint8_t value) {
+    if (length_ == TByteBuffer::MaxChunk) {
+      buffer_->AddChunk(std::string(block_.get(), TByteBuffer::MaxChunk));
+      length_ = 0;
+    }
+    block_[length_++] = static_cast<char>(value);
+  }
+
+  TByteBuffer* buffer_;
+  std::unique_ptr<char[]> block_;
+  std::uint64_t pending_ = 0;
+  unsigned count_ = 0;
+  int length_ = 0;
 };
 
 // The encoder's steps, writing each code with the table's width at that moment into sink
@@ -116,9 +142,57 @@ void Encode(const std::uint8_t* pixels, std::size_t count, std::uint8_t codeSize
   sink.Finish(static_cast<std::uint16_t>(endOfInformation), table.CodeWidth);
 }
 
+// The same steps with a TPairIndex, and the table's counters, the string in hand and the
+// sink in locals. The sink comes by value and goes back to the caller.
+template <class Sink>
+Sink EncodeIndexed(const std::uint8_t* pixels, std::size_t count, std::uint8_t codeSize, Sink sink) {
+  const std::int32_t clear = 1 << codeSize;
+  const std::int32_t endOfInformation = clear + 1;
+  const std::int32_t firstFree = clear + 2;
+  std::int32_t next = firstFree;
+  std::uint8_t width = static_cast<std::uint8_t>(codeSize + 1);
+  TPairIndex index(codeSize);
+  sink.PutCode(clear, width);
+  if (count == 0) {
+    sink.Finish(static_cast<std::uint16_t>(endOfInformation), width);
+    return sink;
+  }
+  assert(pixels[0] < clear && "palette index beyond the colour table");
+  sink.PutCode(pixels[0], width);
+  std::int32_t previous = pixels[0];
+  std::size_t k = 1;
+  while (k < count) {
+    const std::uint8_t first = pixels[k++];
+    assert(first < clear && "palette index beyond the colour table");
+    // TCodeTable.Add: the pair takes the next code; a full table keeps its width.
+    index.Add(static_cast<std::uint32_t>(previous), first, static_cast<std::uint16_t>(next));
+    const bool full = ++next == TCodeTable::MaxCodes;
+    if (!full && (1 << width) < next) ++width;
+    std::int32_t current = first;
+    while (k < count) {
+      const std::uint16_t code = index.Find(static_cast<std::uint32_t>(current), pixels[k]);
+      if (code == 0) break;
+      current = code;
+      ++k;
+    }
+    sink.PutCode(current, width);
+    previous = current;
+    if (full && k < count) {
+      sink.PutCode(clear, width);
+      index.Drop(static_cast<std::uint32_t>(firstFree), static_cast<std::uint32_t>(next));
+      next = firstFree;
+      width = static_cast<std::uint8_t>(codeSize + 1);
+      sink.PutCode(pixels[k], width);
+      previous = pixels[k++];
+    }
+  }
+  sink.Finish(static_cast<std::uint16_t>(endOfInformation), width);
+  return sink;
+}
+
 }  // namespace lzw_detail
 
 // The LZW data of an image whose palette indices, in coding order, are `pixels`; every
 // index is below 2^codeSize. The chunks of the result are the data sub-blocks.
 std::unique_ptr<TByteBuffer> EncodeLzw(const TBigByteArray& pixels, std::uint8_t codeSize,
-                                       TCodeSearch search = TCodeSearch::Hashed);
+                                       TCodeSearch search = TCodeSearch::Indexed);
