@@ -1,11 +1,105 @@
 #include "gif/LzwEncoder.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <string>
+
 namespace lzw_detail {
 
-void TSubBlockPacker::Finish(std::uint16_t code, std::uint8_t width) {
-  PutCode(code, width);
-  if (count_ != 0) PutByte(static_cast<std::uint8_t>(pending_));
-  buffer_->AddChunk(std::string(block_.get(), static_cast<std::size_t>(length_)));
+namespace {
+
+void StoreLittle64(std::uint8_t* p, std::uint64_t value) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &value, 8);
+  } else {
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+}
+
+// Codes packed least significant bit first into one run of bytes. Every code stores the
+// 8 bytes at out, so the run keeps 8 bytes to spare; a code of width 0 adds nothing.
+struct TBitOut {
+  std::uint8_t* out;
+  std::uint64_t pending = 0;  // fewer than 8 bits between codes
+  unsigned count = 0;
+};
+
+inline TBitOut Put(TBitOut w, std::uint32_t code, unsigned width) {
+  w.pending |= static_cast<std::uint64_t>(code) << w.count;
+  w.count += width;
+  StoreLittle64(w.out, w.pending);
+  w.out += w.count >> 3;
+  w.pending >>= w.count & ~7u;
+  w.count &= 7;
+  return w;
+}
+
+// The run, its last byte completed with zero bits, as sub-blocks of 255 bytes and a last
+// one of 1 to 255, as TEncodedBytes leaves them.
+std::unique_ptr<TByteBuffer> SubBlocks(const std::uint8_t* run, TBitOut w) {
+  const std::size_t size = static_cast<std::size_t>(w.out - run) + (w.count != 0 ? 1 : 0);
+  auto buffer = std::make_unique<TByteBuffer>();
+  for (std::size_t at = 0; at < size; at += TByteBuffer::MaxChunk) {
+    const std::size_t length = std::min<std::size_t>(TByteBuffer::MaxChunk, size - at);
+    buffer->AddChunk(std::string(reinterpret_cast<const char*>(run + at), length));
+  }
+  return buffer;
+}
+
+}  // namespace
+
+std::unique_ptr<TByteBuffer> EncodeIndexed(const std::uint8_t* pixels, std::size_t count, std::uint8_t codeSize) {
+  const std::uint32_t clear = 1u << codeSize;
+  const std::uint32_t endOfInformation = clear + 1;
+  const std::uint32_t firstFree = clear + 2;
+  // At most one 12-bit code a pixel, a Clear and a pixel per full table, and the ends.
+  const auto run = std::make_unique<std::uint8_t[]>(2 * count + 64);
+  TBitOut w{run.get()};
+  TPairIndex index(codeSize);
+  std::uint32_t next = firstFree;
+  unsigned width = codeSize + 1u;
+  w = Put(w, clear, width);
+  if (count == 0) return SubBlocks(run.get(), Put(w, endOfInformation, width));
+  assert(pixels[0] < clear && "palette index beyond the colour table");
+  w = Put(w, pixels[0], width);
+  std::uint32_t previous = pixels[0];
+  std::size_t k = 1;
+  while (k < count) {
+    // A cycle of TCodeTable's steps: the pair (previous, first) takes the next code.
+    std::uint32_t current = pixels[k++];
+    assert(current < clear && "palette index beyond the colour table");
+    index.Add(previous, current, static_cast<std::uint16_t>(next));
+    width += ++next < TCodeTable::MaxCodes && (1u << width) < next;
+    // While the table has room, one pixel a step: it extends the string in hand, or it
+    // ends that string (written) and begins the next one, whose pair then enters the
+    // table. Both ways do the same few stores, so the step stays short either way.
+    while (k < count && next < TCodeTable::MaxCodes) {
+      const std::uint32_t pixel = pixels[k++];
+      assert(pixel < clear && "palette index beyond the colour table");
+      const std::uint32_t slot = TPairIndex::Slot(current, pixel);
+      const std::uint32_t code = index.At(slot);
+      const bool ends = code == 0;
+      w = Put(w, ends ? current : 0, ends ? width : 0);
+      index.Set(slot, static_cast<std::uint16_t>(ends ? next : code));
+      next += ends;
+      width += (1u << width) < next;
+      current = ends ? pixel : code;
+    }
+    // The pixels ran out, or the table is full: the string in hand extends as far as it can.
+    for (std::uint32_t code = 0; k < count && (code = index.Find(current, pixels[k])) != 0; ++k) current = code;
+    w = Put(w, current, width);
+    previous = current;
+    if (next == TCodeTable::MaxCodes && k < count) {
+      w = Put(w, clear, width);
+      index.Drop(firstFree, next);
+      next = firstFree;
+      width = codeSize + 1u;
+      w = Put(w, pixels[k], width);
+      previous = pixels[k++];
+    }
+  }
+  return SubBlocks(run.get(), Put(w, endOfInformation, width));
 }
 
 }  // namespace lzw_detail
@@ -20,19 +114,13 @@ std::unique_ptr<TByteBuffer> EncodeLinear(const TBigByteArray& pixels, std::uint
   return std::move(packer.Buffer);
 }
 
-std::unique_ptr<TByteBuffer> EncodeIndexed(const TBigByteArray& pixels, std::uint8_t codeSize) {
-  auto buffer = std::make_unique<TByteBuffer>();
-  lzw_detail::EncodeIndexed(pixels.Memory(), static_cast<std::size_t>(pixels.Size()), codeSize,
-                            lzw_detail::TSubBlockPacker(*buffer));
-  return buffer;
-}
-
 }  // namespace
 
 std::unique_ptr<TByteBuffer> EncodeLzw(const TBigByteArray& pixels, std::uint8_t codeSize, TCodeSearch search) {
   switch (search) {
     case TCodeSearch::Linear: return EncodeLinear(pixels, codeSize);
-    case TCodeSearch::Indexed: return EncodeIndexed(pixels, codeSize);
+    case TCodeSearch::Indexed:
+      return lzw_detail::EncodeIndexed(pixels.Memory(), static_cast<std::size_t>(pixels.Size()), codeSize);
   }
   return nullptr;
 }

@@ -50,59 +50,26 @@ public:
       : codes_(std::make_unique<std::uint16_t[]>(std::size_t{TCodeTable::MaxCodes} << codeSize)),
         slots_(std::make_unique<std::uint32_t[]>(TCodeTable::MaxCodes)) {}
 
+  // Pixel above code: prefixes are below 4096 whatever the code size.
+  static std::uint32_t Slot(std::uint32_t prefix, std::uint32_t pixel) { return pixel << 12 | prefix; }
+
   // 0 when the pair is not in the table: codes with a string start above the end code.
-  std::uint16_t Find(std::uint32_t prefix, std::uint32_t pixel) const { return codes_[Slot(prefix, pixel)]; }
-  void Add(std::uint32_t prefix, std::uint32_t pixel, std::uint16_t code) {
-    slots_[code] = Slot(prefix, pixel);
-    codes_[slots_[code]] = code;
+  std::uint16_t At(std::uint32_t slot) const { return codes_[slot]; }
+  std::uint16_t Find(std::uint32_t prefix, std::uint32_t pixel) const { return At(Slot(prefix, pixel)); }
+  // code becomes the pair's code (also when it already was).
+  void Set(std::uint32_t slot, std::uint16_t code) {
+    codes_[slot] = code;
+    slots_[code] = slot;
   }
+  void Add(std::uint32_t prefix, std::uint32_t pixel, std::uint16_t code) { Set(Slot(prefix, pixel), code); }
   // Drops the pairs of the codes from first up to, not including, next.
   void Drop(std::uint32_t first, std::uint32_t next) {
     for (std::uint32_t code = first; code < next; ++code) codes_[slots_[code]] = 0;
   }
 
 private:
-  // Pixel above code: prefixes are below 4096 whatever the code size.
-  std::uint32_t Slot(std::uint32_t prefix, std::uint32_t pixel) const { return pixel << 12 | prefix; }
-
   std::unique_ptr<std::uint16_t[]> codes_;
   std::unique_ptr<std::uint32_t[]> slots_;
-};
-
-// Packs codes as TEncodedBytes does, into the same sub-blocks, without a string operation
-// per byte: bytes gather in a block of 255 that goes to the buffer whole. The block lies
-// apart from the packer's counters, so that its stores do not force them to memory.
-class TSubBlockPacker {
-public:
-  explicit TSubBlockPacker(TByteBuffer& buffer)
-      : buffer_(&buffer), block_(std::make_unique<char[]>(TByteBuffer::MaxChunk)) {}
-
-  void PutCode(std::int32_t code, std::uint8_t width) {
-    pending_ |= static_cast<std::uint64_t>(code) << count_;
-    count_ += width;
-    while (count_ >= 8) {
-      PutByte(static_cast<std::uint8_t>(pending_));
-      pending_ >>= 8;
-      count_ -= 8;
-    }
-  }
-  // The last code, the pending bits padded with zeros, and the last sub-block.
-  void Finish(std::uint16_t code, std::uint8_t width);
-
-private:
-  void PutByte(std::uint8_t value) {
-    if (length_ == TByteBuffer::MaxChunk) {
-      buffer_->AddChunk(std::string(block_.get(), TByteBuffer::MaxChunk));
-      length_ = 0;
-    }
-    block_[length_++] = static_cast<char>(value);
-  }
-
-  TByteBuffer* buffer_;
-  std::unique_ptr<char[]> block_;
-  std::uint64_t pending_ = 0;
-  unsigned count_ = 0;
-  int length_ = 0;
 };
 
 // The encoder's steps, writing each code with the table's width at that moment into sink
@@ -142,53 +109,10 @@ void Encode(const std::uint8_t* pixels, std::size_t count, std::uint8_t codeSize
   sink.Finish(static_cast<std::uint16_t>(endOfInformation), table.CodeWidth);
 }
 
-// The same steps with a TPairIndex, and the table's counters, the string in hand and the
-// sink in locals. The sink comes by value and goes back to the caller.
-template <class Sink>
-Sink EncodeIndexed(const std::uint8_t* pixels, std::size_t count, std::uint8_t codeSize, Sink sink) {
-  const std::int32_t clear = 1 << codeSize;
-  const std::int32_t endOfInformation = clear + 1;
-  const std::int32_t firstFree = clear + 2;
-  std::int32_t next = firstFree;
-  std::uint8_t width = static_cast<std::uint8_t>(codeSize + 1);
-  TPairIndex index(codeSize);
-  sink.PutCode(clear, width);
-  if (count == 0) {
-    sink.Finish(static_cast<std::uint16_t>(endOfInformation), width);
-    return sink;
-  }
-  assert(pixels[0] < clear && "palette index beyond the colour table");
-  sink.PutCode(pixels[0], width);
-  std::int32_t previous = pixels[0];
-  std::size_t k = 1;
-  while (k < count) {
-    const std::uint8_t first = pixels[k++];
-    assert(first < clear && "palette index beyond the colour table");
-    // TCodeTable.Add: the pair takes the next code; a full table keeps its width.
-    index.Add(static_cast<std::uint32_t>(previous), first, static_cast<std::uint16_t>(next));
-    const bool full = ++next == TCodeTable::MaxCodes;
-    if (!full && (1 << width) < next) ++width;
-    std::int32_t current = first;
-    while (k < count) {
-      const std::uint16_t code = index.Find(static_cast<std::uint32_t>(current), pixels[k]);
-      if (code == 0) break;
-      current = code;
-      ++k;
-    }
-    sink.PutCode(current, width);
-    previous = current;
-    if (full && k < count) {
-      sink.PutCode(clear, width);
-      index.Drop(static_cast<std::uint32_t>(firstFree), static_cast<std::uint32_t>(next));
-      next = firstFree;
-      width = static_cast<std::uint8_t>(codeSize + 1);
-      sink.PutCode(pixels[k], width);
-      previous = pixels[k++];
-    }
-  }
-  sink.Finish(static_cast<std::uint16_t>(endOfInformation), width);
-  return sink;
-}
+// The same steps with a TPairIndex, one pixel at a time, the coder's state in locals and
+// the codes packed by a bit writer that stores 8 bytes a code. Returns the data as
+// sub-blocks.
+std::unique_ptr<TByteBuffer> EncodeIndexed(const std::uint8_t* pixels, std::size_t count, std::uint8_t codeSize);
 
 }  // namespace lzw_detail
 
