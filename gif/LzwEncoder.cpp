@@ -9,6 +9,37 @@ namespace lzw_detail {
 
 namespace {
 
+// The code of every (prefix, pixel) pair of the table, in one array indexed by both, so
+// that a search is one load. Starting a new table drops exactly the pairs that the old
+// one added instead of clearing the whole array.
+class TPairIndex {
+public:
+  explicit TPairIndex(std::uint8_t codeSize)
+      : codes_(std::make_unique<std::uint16_t[]>(std::size_t{TCodeTable::MaxCodes} << codeSize)),
+        slots_(std::make_unique<std::uint32_t[]>(TCodeTable::MaxCodes)) {}
+
+  // Pixel above code: prefixes are below 4096 whatever the code size.
+  static std::uint32_t Slot(std::uint32_t prefix, std::uint32_t pixel) { return pixel << 12 | prefix; }
+
+  // 0 when the pair is not in the table: codes with a string start above the end code.
+  std::uint16_t At(std::uint32_t slot) const { return codes_[slot]; }
+  std::uint16_t Find(std::uint32_t prefix, std::uint32_t pixel) const { return At(Slot(prefix, pixel)); }
+  // code becomes the pair's code (also when it already was).
+  void Set(std::uint32_t slot, std::uint16_t code) {
+    codes_[slot] = code;
+    slots_[code] = slot;
+  }
+  void Add(std::uint32_t prefix, std::uint32_t pixel, std::uint16_t code) { Set(Slot(prefix, pixel), code); }
+  // Drops the pairs of the codes from first up to, not including, next.
+  void Drop(std::uint32_t first, std::uint32_t next) {
+    for (std::uint32_t code = first; code < next; ++code) codes_[slots_[code]] = 0;
+  }
+
+private:
+  std::unique_ptr<std::uint16_t[]> codes_;
+  std::unique_ptr<std::uint32_t[]> slots_;
+};
+
 void StoreLittle64(std::uint8_t* p, std::uint64_t value) {
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(p, &value, 8);
@@ -17,7 +48,7 @@ void StoreLittle64(std::uint8_t* p, std::uint64_t value) {
   }
 }
 
-// Codes packed least significant bit first into one run of bytes. Every code stores the
+// Codes packed least significant bit first into one run of bytes. Every Put stores the
 // 8 bytes at out, so the run keeps 8 bytes to spare; a code of width 0 adds nothing.
 struct TBitOut {
   std::uint8_t* out;

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "gif/DynArrB.h"
 #include "gif/GifDecl.h"
@@ -39,37 +38,6 @@ public:
 private:
   TCodeTable table_;
   TByteBuffer scratch_;
-};
-
-// The code of every (prefix, pixel) pair of the table, in one array indexed by both, so
-// that a search is one load. Starting a new table drops exactly the pairs that the old
-// one added instead of clearing the whole array.
-class TPairIndex {
-public:
-  explicit TPairIndex(std::uint8_t codeSize)
-      : codes_(std::make_unique<std::uint16_t[]>(std::size_t{TCodeTable::MaxCodes} << codeSize)),
-        slots_(std::make_unique<std::uint32_t[]>(TCodeTable::MaxCodes)) {}
-
-  // Pixel above code: prefixes are below 4096 whatever the code size.
-  static std::uint32_t Slot(std::uint32_t prefix, std::uint32_t pixel) { return pixel << 12 | prefix; }
-
-  // 0 when the pair is not in the table: codes with a string start above the end code.
-  std::uint16_t At(std::uint32_t slot) const { return codes_[slot]; }
-  std::uint16_t Find(std::uint32_t prefix, std::uint32_t pixel) const { return At(Slot(prefix, pixel)); }
-  // code becomes the pair's code (also when it already was).
-  void Set(std::uint32_t slot, std::uint16_t code) {
-    codes_[slot] = code;
-    slots_[code] = slot;
-  }
-  void Add(std::uint32_t prefix, std::uint32_t pixel, std::uint16_t code) { Set(Slot(prefix, pixel), code); }
-  // Drops the pairs of the codes from first up to, not including, next.
-  void Drop(std::uint32_t first, std::uint32_t next) {
-    for (std::uint32_t code = first; code < next; ++code) codes_[slots_[code]] = 0;
-  }
-
-private:
-  std::unique_ptr<std::uint16_t[]> codes_;
-  std::unique_ptr<std::uint32_t[]> slots_;
 };
 
 // The encoder's steps, writing each code with the table's width at that moment into sink
@@ -109,8 +77,8 @@ void Encode(const std::uint8_t* pixels, std::size_t count, std::uint8_t codeSize
   sink.Finish(static_cast<std::uint16_t>(endOfInformation), table.CodeWidth);
 }
 
-// The same steps with a TPairIndex, one pixel at a time, the coder's state in locals and
-// the codes packed by a bit writer that stores 8 bytes a code. Returns the data as
+// The same steps with the pairs of the table in one array indexed by prefix and pixel,
+// the coder's state in locals and the codes packed by a bit writer. Returns the data as
 // sub-blocks.
 std::unique_ptr<TByteBuffer> EncodeIndexed(const std::uint8_t* pixels, std::size_t count, std::uint8_t codeSize);
 
