@@ -48,6 +48,13 @@ void TByteArray2D::SetRow(std::int32_t y, const TBigByteArray& row) {
   }
 }
 
+void TByteArray2D::SetRow(std::int32_t y, const std::uint8_t* row) {
+  if (y < 1 || y > rows_) throw EIndexOutOfBounds();
+  if (columns_ > 0) {
+    std::memcpy(bytes_->Memory() + static_cast<std::size_t>(y - 1) * columns_, row, static_cast<std::size_t>(columns_));
+  }
+}
+
 std::unique_ptr<TByteArray2D> TByteArray2D::Clone() const {
   auto copy = std::make_unique<TByteArray2D>(columns_, rows_);
   if (bytes_->Size() > 0) {

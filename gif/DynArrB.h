@@ -72,6 +72,8 @@ public:
   std::unique_ptr<TBigByteArray> GetRow(std::int32_t y) const;  // EIndexOutOfBounds outside 1 to Rows
   // Tests the row number, then the row's length, before anything is stored.
   void SetRow(std::int32_t y, const TBigByteArray& row);
+  // The same, from Columns bytes that the caller vouches for.
+  void SetRow(std::int32_t y, const std::uint8_t* row);
   std::unique_ptr<TByteArray2D> Clone() const;
 
 private:

@@ -5,6 +5,7 @@
 
 #include "gif/GifUnit.h"
 #include "platform/core/Graphics.h"
+#include "platform/core/PictureLimits.h"
 
 namespace {
 
@@ -128,6 +129,8 @@ std::unique_ptr<TBitmap> TGifFile::AsBitmap() const {
 }
 
 void WriteBitmapImage(const TGifSubImage& image, TMemoryStream& stream) {
+  // The stream and the bitmap each hold the whole picture again.
+  if (!PictureSizeFits(image.Width, image.Height)) throw EGifException(PictureSizeMessage(image.Width, image.Height));
   const TColorTable& table = image.HasLocalColorTable ? image.LocalColorTable : image.Owner->GlobalColorTable;
   WriteBmpHeaders(stream, image.Width, image.Height);
   WriteBmpPalette(stream, table);

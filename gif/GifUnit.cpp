@@ -5,6 +5,7 @@
 #include "gif/LzwDecoder.h"
 #include "platform/core/AppHooks.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/PictureLimits.h"
 
 namespace {
 
@@ -36,28 +37,38 @@ std::string HexByte(std::uint8_t value) {
   return text;
 }
 
-// Reads the payload after the label: fixed header bytes, then data sub-blocks.
-void ReadExtensionPayload(TByteFileReader& file, std::uint8_t label, TExtension& extension) {
+void SkipSubBlocks(TByteFileReader& file) {
+  char bytes[255];
+  for (std::uint8_t n = file.ReadByte(); n != 0; n = file.ReadByte()) file.ReadExact(bytes, n);
+}
+
+// Reads the payload after the label: fixed header bytes, then data sub-blocks. A label of
+// no known kind is still a well-formed block: its sub-blocks are passed over and it is not
+// kept (null).
+std::unique_ptr<TExtension> ReadExtension(TByteFileReader& file, std::uint8_t label) {
+  auto extension = std::make_unique<TExtension>();
   switch (label) {
     case 0xF9:  // graphic control: its six bytes end with the block terminator
-      extension.Kind = TExtensionKind::GraphicControl;
-      extension.Header = ReadString(file, 6);
-      return;
+      extension->Kind = TExtensionKind::GraphicControl;
+      extension->Header = ReadString(file, 6);
+      return extension;
     case 0x01:
-      extension.Kind = TExtensionKind::PlainText;
-      extension.Header = ReadString(file, 13);
+      extension->Kind = TExtensionKind::PlainText;
+      extension->Header = ReadString(file, 13);
       break;
     case 0xFF:
-      extension.Kind = TExtensionKind::Application;
-      extension.Header = ReadString(file, 12);
+      extension->Kind = TExtensionKind::Application;
+      extension->Header = ReadString(file, 12);
       break;
     case 0xFE:
-      extension.Kind = TExtensionKind::Comment;
+      extension->Kind = TExtensionKind::Comment;
       break;
     default:
-      throw EGifException("Unrecognized extension block.\r\nCode = $" + HexByte(label));
+      SkipSubBlocks(file);
+      return nullptr;
   }
-  extension.SubBlocks = ReadSubBlocks(file);
+  extension->SubBlocks = ReadSubBlocks(file);
+  return extension;
 }
 
 }  // namespace
@@ -91,6 +102,8 @@ void TGifSubImage::Decode() {
 
 void TGifSubImage::ReadFromFile(TByteFileReader& file) {
   ReadDescriptor(file);
+  // A few bytes of descriptor may announce gigabytes of pixels.
+  if (!PictureSizeFits(Width, Height)) throw EGifException(PictureSizeMessage(Width, Height));
   ReadLocalColorTable(file);
   Pixels = std::make_unique<TByteArray2D>(Width, Height);
   ReadData(file);
@@ -185,8 +198,7 @@ void TGifFile::ReadGlobalColorTable(TByteFileReader& file) {
 TObjectList<TExtension> TGifFile::ReadExtensions(TByteFileReader& file, std::uint8_t& blockByte) {
   TObjectList<TExtension> extensions;
   while (blockByte == extensionIntroducer) {
-    TExtension& extension = extensions.Add(std::make_unique<TExtension>());
-    ReadExtensionPayload(file, file.ReadByte(), extension);
+    if (auto extension = ReadExtension(file, file.ReadByte())) extensions.Add(std::move(extension));
     blockByte = file.ReadByte();
   }
   return extensions;

@@ -49,7 +49,11 @@ void GrowBitsPerPixel(std::int32_t count, std::uint8_t& bits) {
 }
 
 void TGifSubImage::Encode() {
-  const auto flat = FlattenPixels(*Pixels, Interlaced ? TRowOrder::Interlaced : TRowOrder::Sequential);
+  if (!Interlaced) {
+    Data = EncodeLzw(Pixels->Bytes(), CodeSize);  // rows in file order already lie in coding order
+    return;
+  }
+  const auto flat = FlattenPixels(*Pixels, TRowOrder::Interlaced);
   Data = EncodeLzw(*flat, CodeSize);
 }
 

@@ -1,234 +1,296 @@
 #include "gif/LzwDecoder.h"
 
-#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <memory>
 
 #include "platform/core/AppHooks.h"
+
+// The decoding loop keeps its state in locals and hands it to helpers by value: every
+// pixel store may alias any object in memory, so state that lived there would be reloaded
+// after each one.
 
 namespace {
 
 constexpr int maxCodes = 4096;
 constexpr int maxWidth = 12;
-constexpr std::array<std::uint16_t, maxWidth + 1> masks{0x0,   0x1,   0x3,   0x7,   0xF,    0x1F,  0x3F,
-                                                        0x7F,  0xFF,  0x1FF, 0x3FF, 0x7FF,  0xFFF};
+// No string is longer than the table has codes.
+constexpr std::size_t maxString = maxCodes;
+// Strings are copied in blocks of 8 bytes, so a write may run up to 7 bytes past its end.
+constexpr std::size_t blockSlack = 8;
+// Completed rows leave the scratch buffer from its front; the unfinished row moves back
+// to the start once the front has moved this far.
+constexpr std::size_t frontLimit = 64 * 1024;
+
+std::uint64_t LoadLittle64(const std::uint8_t* p) {
+  std::uint64_t value = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&value, p, 8);
+  } else {
+    for (int i = 7; i >= 0; --i) value = value << 8 | p[i];
+  }
+  return value;
+}
+
+void StoreLittle64(std::uint8_t* p, std::uint64_t value) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &value, 8);
+  } else {
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+}
+
+// The codes' strings, so that writing one costs a load and a store per 8 pixels. A string
+// is cut into 8-byte blocks from its first pixel; each code keeps its last, partly filled
+// block (pixel k in bits 8k to 8k + 7) and the code whose string is the blocks before it.
+struct TStringTable {
+  std::array<std::uint64_t, maxCodes> tail{};
+  std::array<std::uint16_t, maxCodes> head{};
+  std::array<std::uint16_t, maxCodes> lengthMinus1{};
+};
+
+void SetLiteral(TStringTable& t, int code) {
+  t.tail[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(code);  // its lowest 8 bits
+  t.lengthMinus1[static_cast<std::size_t>(code)] = 0;
+}
+
+// The string of prefix followed by last, as code.
+inline void AddString(TStringTable& t, unsigned code, unsigned prefix, std::uint8_t last) {
+  const unsigned lm1 = t.lengthMinus1[prefix] + 1u;
+  const unsigned at = lm1 % 8;
+  t.lengthMinus1[code] = static_cast<std::uint16_t>(lm1);
+  if (at != 0) {
+    t.head[code] = t.head[prefix];
+    t.tail[code] = t.tail[prefix] | static_cast<std::uint64_t>(last) << (8 * at);
+  } else {
+    t.head[code] = static_cast<std::uint16_t>(prefix);
+    t.tail[code] = last;
+  }
+}
+
+// Writes the string of code at out, last block first (blockSlack bytes to spare after
+// it); returns its first pixel.
+inline std::uint8_t WriteString(const TStringTable& t, unsigned code, std::uint8_t* out) {
+  std::uint8_t* block = out + (t.lengthMinus1[code] & ~7u);
+  for (;;) {
+    const std::uint64_t tail = t.tail[code];
+    StoreLittle64(block, tail);
+    if (block == out) return static_cast<std::uint8_t>(tail);
+    block -= 8;
+    code = t.head[code];
+  }
+}
+
+inline std::size_t StringLength(const TStringTable& t, unsigned code) { return t.lengthMinus1[code] + 1u; }
+
+// The bits of the data sub-blocks, least significant first; the sub-block boundaries are
+// invisible to the codes. Taken 64 at a time where a sub-block has 8 bytes left.
+struct TBits {
+  std::uint64_t bits = 0;
+  unsigned count = 0;
+  const std::uint8_t* next = nullptr;
+  const std::uint8_t* end = nullptr;
+  int chunk = 0;
+};
+
+TBits EnterChunk(TBits b, const TByteBuffer& data, int chunk) {
+  const std::string& bytes = data.GetChunk(chunk);
+  b.chunk = chunk;
+  b.next = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  b.end = b.next + bytes.size();
+  return b;
+}
+
+// Byte by byte across the end of a sub-block; stops short at the end of the data.
+TBits RefillAcrossChunks(TBits b, const TByteBuffer& data) {
+  while (b.count <= 56) {
+    if (b.next == b.end) {
+      if (b.chunk == data.ChunkCount()) break;
+      b = EnterChunk(b, data, b.chunk + 1);
+    }
+    b.bits |= static_cast<std::uint64_t>(*b.next++) << b.count;
+    b.count += 8;
+  }
+  return b;
+}
+
+inline TBits Refill(TBits b, const TByteBuffer& data) {
+  if (b.end - b.next < 8) return RefillAcrossChunks(b, data);
+  // The bits above count already hold what is loaded again here, in the same places.
+  b.bits |= LoadLittle64(b.next) << b.count;
+  b.next += (63 - b.count) >> 3;
+  b.count |= 56;
+  return b;
+}
+
+// False when the data ends before width more bits: the end of data without an end code.
+inline bool ReadCode(TBits& b, const TByteBuffer& data, int width, int& code) {
+  if (b.count < static_cast<unsigned>(width)) {
+    b = Refill(b, data);
+    if (b.count < static_cast<unsigned>(width)) return false;
+  }
+  code = static_cast<int>(b.bits & ((1u << width) - 1));
+  b.bits >>= width;
+  b.count -= static_cast<unsigned>(width);
+  return true;
+}
+
+// Strings are written one after another into a scratch buffer; each row that they
+// complete goes into the matrix, in file or interlaced order. An unfinished row is never
+// stored.
+class TRowWriter {
+public:
+  TRowWriter(TByteArray2D& pixels, TRowOrder order)
+      : pixels_(pixels),
+        order_(order),
+        width_(static_cast<std::size_t>(pixels.Columns())),
+        scratch_(std::make_unique<std::uint8_t[]>(frontLimit + width_ + maxString + blockSlack)) {}
+
+  std::uint8_t* Start() { return scratch_.get(); }
+  // Writing reaches this: a row is complete.
+  std::uint8_t* RowEnd() { return scratch_.get() + front_ + width_; }
+  // Stores the rows completed up to out and returns where writing goes on, with room for
+  // the longest string and its slack.
+  std::uint8_t* StoreCompletedRows(std::uint8_t* out);
+
+private:
+  void StoreRow(const std::uint8_t* row);
+
+  TByteArray2D& pixels_;
+  const TRowOrder order_;
+  const std::size_t width_;
+  std::unique_ptr<std::uint8_t[]> scratch_;
+  std::size_t front_ = 0;  // the first pixel of the unfinished row
+  std::int32_t row_ = 0;
+  std::int32_t pass_ = 1;
+};
+
+std::uint8_t* TRowWriter::StoreCompletedRows(std::uint8_t* out) {
+  if (width_ == 0) throw EIndexOutOfBounds();  // a pixel with no column to take it
+  std::size_t end = static_cast<std::size_t>(out - scratch_.get());
+  while (end - front_ >= width_) {
+    StoreRow(scratch_.get() + front_);
+    front_ += width_;
+  }
+  if (front_ >= frontLimit) {
+    std::memmove(scratch_.get(), scratch_.get() + front_, end - front_);
+    end -= front_;
+    front_ = 0;
+  }
+  return scratch_.get() + end;
+}
+
+void TRowWriter::StoreRow(const std::uint8_t* row) {
+  AppHooks::ProcessMessages();
+  pixels_.SetRow(row_ + 1, row);
+  row_ = order_ == TRowOrder::Interlaced ? NextInterlacedRow(row_, pixels_.Rows(), pass_) : row_ + 1;
+}
+
+// The code table's size: the code width, the next code and the code that widens the codes.
+struct TCodes {
+  int width = 0;
+  int next = 0;
+  int limit = 0;
+};
 
 class TLzwDecoder {
 public:
-  TLzwDecoder(std::uint8_t codeSize, TByteBuffer& data, TByteArray2D& pixels, TRowOrder order)
-      : data_(data),
-        pixels_(pixels),
-        order_(order),
-        codeSize_(codeSize),
-        clearCode_(1 << codeSize),
-        endCode_(clearCode_ + 1),
-        highestLiteral_(static_cast<std::uint16_t>(clearCode_ - 1)),
-        codeWidth_(codeSize + 1),
-        rowBuffer_(pixels.Columns()) {
-    for (int literal = 0; literal <= highestLiteral_; ++literal) {
-      first_[static_cast<std::size_t>(literal)] = static_cast<std::uint16_t>(literal);
-      length_[static_cast<std::size_t>(literal)] = 1;
-    }
+  TLzwDecoder(std::uint8_t codeSize, const TByteBuffer& data, TByteArray2D& pixels, TRowOrder order)
+      : data_(data), rows_(pixels, order), codeSize_(codeSize), clearCode_(1 << codeSize), endCode_(clearCode_ + 1) {
+    for (int literal = 0; literal < clearCode_; ++literal) SetLiteral(table_, literal);
   }
 
   void Run();
 
 private:
-  int ReadCode();
-  int ReadCodeAfterString();
-  void ResetTable();
-  int SkipClearCodes();
-  void BeginString(int code);
-  void AddEntry(std::uint16_t prefix, std::uint16_t firstPixel);
-  void Output(int code);
-  void Expand(int code);
-  void Emit();
-  void CompleteRow();
+  TCodes Cleared() const { return {codeSize_ + 1, endCode_ + 1, 1 << (codeSize_ + 1)}; }
 
-  TByteBuffer& data_;
-  TByteArray2D& pixels_;
-  const TRowOrder order_;
-  const std::uint8_t codeSize_;
+  const TByteBuffer& data_;
+  TRowWriter rows_;
+  TStringTable table_;
+  const int codeSize_;
   const int clearCode_;
   const int endCode_;
-  const std::uint16_t highestLiteral_;
-
-  int codeWidth_;
-  std::uint16_t nextCode_ = 0;
-  std::uint16_t widthLimit_ = 0;
-  bool overflow_ = false;
-  std::uint16_t oldCode_ = 0;
-  int bitsLeft_ = 0;
-  std::uint32_t currentByte_ = 0;
-
-  std::array<std::uint16_t, maxCodes> prefix_{};
-  std::array<std::uint16_t, maxCodes> suffix_{};
-  // Per code: the first pixel and the length of its string, so that neither needs a walk.
-  std::array<std::uint16_t, maxCodes> first_{};
-  std::array<std::uint16_t, maxCodes> length_{};
-  std::array<std::uint8_t, maxCodes> stack_{};
-  int stackCount_ = 0;
-
-  TBigByteArray rowBuffer_;
-  std::int32_t column_ = 1;
-  std::int32_t row_ = 0;
-  std::int32_t pass_ = 1;
 };
 
+// A new entry, unless the table is full: it then stays as it is until a Clear code, the
+// "deferred clear" of GIF89a.
+inline void AddEntry(TStringTable& table, TCodes& codes, int prefix, std::uint8_t last) {
+  if (codes.next == maxCodes) return;
+  AddString(table, static_cast<unsigned>(codes.next), static_cast<unsigned>(prefix), last);
+  ++codes.next;
+  if (codes.next >= codes.limit && codes.width < maxWidth) {
+    codes.limit *= 2;
+    ++codes.width;
+  }
+}
+
+// The pixel of the first code after a Clear code, written at out; a code with no string
+// yet is taken as pixel 0. Returns the code that the string stands for.
+inline int BeginString(const TStringTable& table, const TCodes& codes, int code, std::uint8_t* out) {
+  const int first = code < codes.next ? code : 0;
+  WriteString(table, static_cast<unsigned>(first), out);
+  return first;
+}
+
 void TLzwDecoder::Run() {
-  try {
-    int code = ReadCode();
-    if (code != endCode_ && code != clearCode_) {
-      // Data without a leading Clear code decodes as if one preceded it.
-      ResetTable();
-      BeginString(code);
-      code = ReadCodeAfterString();
+  const int clear = clearCode_;
+  const int end = endCode_;
+  TBits bits = EnterChunk(TBits{}, data_, 1);
+  TCodes codes = Cleared();
+  std::uint8_t* out = rows_.Start();
+  std::uint8_t* rowEnd = rows_.RowEnd();
+  int oldCode = 0;
+  int code = 0;
+  if (!ReadCode(bits, data_, codes.width, code)) return;
+  if (code != end && code != clear) {
+    // Data without a leading Clear code decodes as if one preceded it.
+    oldCode = BeginString(table_, codes, code, out++);
+    if (out >= rowEnd) {
+      out = rows_.StoreCompletedRows(out);
+      rowEnd = rows_.RowEnd();
     }
-    while (code != endCode_) {
-      if (code == clearCode_) {
-        ResetTable();
-        BeginString(SkipClearCodes());
-      } else if (code < nextCode_) {
-        AddEntry(oldCode_, first_[static_cast<std::size_t>(code)]);
-        oldCode_ = static_cast<std::uint16_t>(code);
-        Output(code);
-      } else if (code == nextCode_) {
-        // The encoder's newest string: old code's string plus its own first pixel.
-        AddEntry(oldCode_, first_[oldCode_]);
-        oldCode_ = static_cast<std::uint16_t>(code);
-        Output(code);
-      } else {
-        throw EGifException("Bad code");
-      }
-      code = ReadCodeAfterString();
-    }
-  } catch (const EStringListError&) {
-    // The data ran out without an end code: what is decoded so far stands.
+    if (!ReadCode(bits, data_, codes.width, code)) return;
   }
-}
-
-inline int TLzwDecoder::ReadCode() {
-  if (bitsLeft_ == 0) {
-    currentByte_ = data_.ReadByte();
-    bitsLeft_ = 8;
-  }
-  std::uint32_t value = currentByte_ >> (8 - bitsLeft_);
-  while (codeWidth_ > bitsLeft_) {
-    currentByte_ = data_.ReadByte();
-    value |= currentByte_ << bitsLeft_;
-    bitsLeft_ += 8;
-  }
-  bitsLeft_ -= codeWidth_;
-  return static_cast<int>(value & masks[static_cast<std::size_t>(codeWidth_)]);
-}
-
-// A full table accepts nothing but a Clear code or the end code.
-inline int TLzwDecoder::ReadCodeAfterString() {
-  const int code = ReadCode();
-  if (overflow_ && code != clearCode_ && code != endCode_) throw EGifException("Code size overflow");
-  overflow_ = false;
-  return code;
-}
-
-void TLzwDecoder::ResetTable() {
-  codeWidth_ = codeSize_ + 1;
-  nextCode_ = static_cast<std::uint16_t>(endCode_ + 1);
-  widthLimit_ = static_cast<std::uint16_t>(1 << codeWidth_);
-}
-
-// A run of Clear codes counts as one; the code after it may not end the data.
-int TLzwDecoder::SkipClearCodes() {
-  int code = ReadCode();
-  while (code == clearCode_) code = ReadCode();
-  if (code == endCode_) throw EGifException("Bad code");
-  return code;
-}
-
-void TLzwDecoder::BeginString(int code) {
-  if (code >= nextCode_) code = 0;  // no string is defined yet: taken as pixel 0
-  oldCode_ = static_cast<std::uint16_t>(code);
-  Output(code);
-}
-
-inline void TLzwDecoder::AddEntry(std::uint16_t prefix, std::uint16_t firstPixel) {
-  prefix_[nextCode_] = prefix;
-  suffix_[nextCode_] = firstPixel;
-  first_[nextCode_] = first_[prefix];
-  length_[nextCode_] = static_cast<std::uint16_t>(length_[prefix] + 1);
-  ++nextCode_;
-  if (nextCode_ >= widthLimit_) {
-    if (codeWidth_ == maxWidth) {
-      overflow_ = true;
+  while (code != end) {
+    if (code == clear) {
+      // A run of Clear codes counts as one; the code after it may not end the data.
+      codes = Cleared();
+      do {
+        if (!ReadCode(bits, data_, codes.width, code)) return;
+      } while (code == clear);
+      if (code == end) throw EGifException("Bad code");
+      oldCode = BeginString(table_, codes, code, out++);
+    } else if (code < codes.next) {
+      const std::uint8_t first = WriteString(table_, static_cast<unsigned>(code), out);
+      AddEntry(table_, codes, oldCode, first);
+      out += StringLength(table_, static_cast<unsigned>(code));
+      oldCode = code;
+    } else if (code == codes.next) {
+      // The encoder's newest string: old code's string followed by its own first pixel.
+      const std::size_t oldLength = StringLength(table_, static_cast<unsigned>(oldCode));
+      const std::uint8_t first = WriteString(table_, static_cast<unsigned>(oldCode), out);
+      out[oldLength] = first;
+      AddEntry(table_, codes, oldCode, first);
+      out += oldLength + 1;
+      oldCode = code;
     } else {
-      widthLimit_ = static_cast<std::uint16_t>(widthLimit_ * 2);
-      ++codeWidth_;
+      throw EGifException("Bad code");
     }
+    if (out >= rowEnd) {
+      out = rows_.StoreCompletedRows(out);
+      rowEnd = rows_.RowEnd();
+    }
+    if (!ReadCode(bits, data_, codes.width, code)) return;
   }
-}
-
-// Pushes the string of code, last pixel first. Works on locals:
-// byte stores into the stack would otherwise force the count back to memory each time.
-void TLzwDecoder::Expand(int code) {
-  auto c = static_cast<std::uint16_t>(code);
-  std::uint8_t* const stack = stack_.data();
-  int count = stackCount_;
-  while (c > highestLiteral_) {
-    stack[count++] = static_cast<std::uint8_t>(suffix_[c]);
-    c = prefix_[c];
-  }
-  stack[count++] = static_cast<std::uint8_t>(c);
-  stackCount_ = count;
-}
-
-// A string that fits in what is left of the row goes straight into the row buffer, last
-// pixel first; only a string that crosses into the next row takes the pixel stack.
-inline void TLzwDecoder::Output(int code) {
-  const int length = length_[static_cast<std::size_t>(code)];
-  if (length > rowBuffer_.Size() - column_ + 1) {
-    Expand(code);
-    Emit();
-    return;
-  }
-  std::uint8_t* out = rowBuffer_.Memory() + (column_ - 1) + length;
-  auto c = static_cast<std::uint16_t>(code);
-  while (c > highestLiteral_) {
-    *--out = static_cast<std::uint8_t>(suffix_[c]);
-    c = prefix_[c];
-  }
-  *--out = static_cast<std::uint8_t>(c);
-  column_ += length;
-  if (column_ > rowBuffer_.Size()) CompleteRow();
-}
-
-// Moves the stack into the row buffer a run at a time, completing rows as they fill.
-void TLzwDecoder::Emit() {
-  const std::int32_t width = rowBuffer_.Size();
-  if (width == 0 && stackCount_ > 0) rowBuffer_.SetByte(column_, 0);  // raises: no column to fill
-  std::uint8_t* const row = rowBuffer_.Memory();
-  const std::uint8_t* const stack = stack_.data();
-  while (stackCount_ > 0) {
-    const int run = std::min(stackCount_, width - column_ + 1);
-    std::uint8_t* out = row + (column_ - 1);
-    int top = stackCount_;
-    for (int k = 0; k < run; ++k) out[k] = stack[--top];
-    stackCount_ = top;
-    column_ += run;
-    if (column_ > width) CompleteRow();
-  }
-}
-
-void TLzwDecoder::CompleteRow() {
-  AppHooks::ProcessMessages();
-  pixels_.SetRow(row_ + 1, rowBuffer_);
-  row_ = order_ == TRowOrder::Interlaced ? NextInterlacedRow(row_, pixels_.Rows(), pass_) : row_ + 1;
-  column_ = 1;
 }
 
 }  // namespace
 
 void DecodeLzw(std::uint8_t codeSize, TByteBuffer& data, TByteArray2D& pixels, TRowOrder order) {
   if (codeSize < 2 || codeSize > 9) throw EGifException("Bad code Size");
-  data.StartReading();
+  data.StartReading();  // raises for an image without data sub-blocks
   auto decoder = std::make_unique<TLzwDecoder>(codeSize, data, pixels, order);
   decoder->Run();
 }

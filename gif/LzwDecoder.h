@@ -9,7 +9,7 @@
 enum class TRowOrder { Sequential, Interlaced };
 
 // Fills pixels (Columns x Rows) row by row in the given order, letting the application
-// process its messages once per completed row. Raises EGifException "Bad code Size",
-// "Bad code" or "Code size overflow"; data that simply runs out ends decoding quietly,
-// leaving the rows not yet stored as they were.
+// process its messages once per completed row. Raises EGifException "Bad code Size" or
+// "Bad code"; data that simply runs out ends decoding quietly, leaving the rows not yet
+// stored as they were. A full table decodes on unchanged until the next Clear code.
 void DecodeLzw(std::uint8_t codeSize, TByteBuffer& data, TByteArray2D& pixels, TRowOrder order);

@@ -1,22 +1,145 @@
 #include "gif/LzwEncoder.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <string>
 
 namespace lzw_detail {
 
-void HashedSearch::Init(std::uint8_t width) {
-  table_.Init(width);
-  std::fill(slots_.begin(), slots_.end(), 0);
+namespace {
+
+// The code of every (prefix, pixel) pair of the table, in one array indexed by both, so
+// that a search is one load. Starting a new table drops exactly the pairs that the old
+// one added instead of clearing the whole array.
+class TPairIndex {
+public:
+  explicit TPairIndex(std::uint8_t codeSize)
+      : codes_(std::make_unique<std::uint16_t[]>(std::size_t{TCodeTable::MaxCodes} << codeSize)),
+        slots_(std::make_unique<std::uint32_t[]>(TCodeTable::MaxCodes)) {}
+
+  // Pixel above code: prefixes are below 4096 whatever the code size.
+  static std::uint32_t Slot(std::uint32_t prefix, std::uint32_t pixel) { return pixel << 12 | prefix; }
+
+  // 0 when the pair is not in the table: codes with a string start above the end code.
+  std::uint16_t At(std::uint32_t slot) const { return codes_[slot]; }
+  std::uint16_t Find(std::uint32_t prefix, std::uint32_t pixel) const { return At(Slot(prefix, pixel)); }
+  // code becomes the pair's code (also when it already was).
+  void Set(std::uint32_t slot, std::uint16_t code) {
+    codes_[slot] = code;
+    slots_[code] = slot;
+  }
+  void Add(std::uint32_t prefix, std::uint32_t pixel, std::uint16_t code) { Set(Slot(prefix, pixel), code); }
+  // Drops the pairs of the codes from first up to, not including, next.
+  void Drop(std::uint32_t first, std::uint32_t next) {
+    for (std::uint32_t code = first; code < next; ++code) codes_[slots_[code]] = 0;
+  }
+
+private:
+  std::unique_ptr<std::uint16_t[]> codes_;
+  std::unique_ptr<std::uint32_t[]> slots_;
+};
+
+void StoreLittle64(std::uint8_t* p, std::uint64_t value) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &value, 8);
+  } else {
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+}
+
+// Codes packed least significant bit first into one run of bytes. Every Put stores the
+// 8 bytes at out, so the run keeps 8 bytes to spare; a code of width 0 adds nothing.
+struct TBitOut {
+  std::uint8_t* out;
+  std::uint64_t pending = 0;  // fewer than 8 bits between codes
+  unsigned count = 0;
+};
+
+inline TBitOut Put(TBitOut w, std::uint32_t code, unsigned width) {
+  w.pending |= static_cast<std::uint64_t>(code) << w.count;
+  w.count += width;
+  StoreLittle64(w.out, w.pending);
+  w.out += w.count >> 3;
+  w.pending >>= w.count & ~7u;
+  w.count &= 7;
+  return w;
+}
+
+// The run, its last byte completed with zero bits, as sub-blocks of 255 bytes and a last
+// one of 1 to 255, as TEncodedBytes leaves them.
+std::unique_ptr<TByteBuffer> SubBlocks(const std::uint8_t* run, TBitOut w) {
+  const std::size_t size = static_cast<std::size_t>(w.out - run) + (w.count != 0 ? 1 : 0);
+  auto buffer = std::make_unique<TByteBuffer>();
+  for (std::size_t at = 0; at < size; at += TByteBuffer::MaxChunk) {
+    const std::size_t length = std::min<std::size_t>(TByteBuffer::MaxChunk, size - at);
+    buffer->AddChunk(std::string(reinterpret_cast<const char*>(run + at), length));
+  }
+  return buffer;
+}
+
+}  // namespace
+
+std::unique_ptr<TByteBuffer> EncodeIndexed(const std::uint8_t* pixels, std::size_t count, std::uint8_t codeSize) {
+  const std::uint32_t clear = 1u << codeSize;
+  const std::uint32_t endOfInformation = clear + 1;
+  const std::uint32_t firstFree = clear + 2;
+  // At most one 12-bit code a pixel, a Clear and a pixel per full table, and the ends.
+  const auto run = std::make_unique<std::uint8_t[]>(2 * count + 64);
+  TBitOut w{run.get()};
+  TPairIndex index(codeSize);
+  std::uint32_t next = firstFree;
+  unsigned width = codeSize + 1u;
+  w = Put(w, clear, width);
+  if (count == 0) return SubBlocks(run.get(), Put(w, endOfInformation, width));
+  assert(pixels[0] < clear && "palette index beyond the colour table");
+  w = Put(w, pixels[0], width);
+  std::uint32_t previous = pixels[0];
+  std::size_t k = 1;
+  while (k < count) {
+    // A cycle of TCodeTable's steps: the pair (previous, first) takes the next code.
+    std::uint32_t current = pixels[k++];
+    assert(current < clear && "palette index beyond the colour table");
+    index.Add(previous, current, static_cast<std::uint16_t>(next));
+    width += ++next < TCodeTable::MaxCodes && (1u << width) < next;
+    // While the table has room, one pixel a step: it extends the string in hand, or it
+    // ends that string (written) and begins the next one, whose pair then enters the
+    // table. Both ways do the same few stores, so the step stays short either way.
+    while (k < count && next < TCodeTable::MaxCodes) {
+      const std::uint32_t pixel = pixels[k++];
+      assert(pixel < clear && "palette index beyond the colour table");
+      const std::uint32_t slot = TPairIndex::Slot(current, pixel);
+      const std::uint32_t code = index.At(slot);
+      const bool ends = code == 0;
+      w = Put(w, ends ? current : 0, ends ? width : 0);
+      index.Set(slot, static_cast<std::uint16_t>(ends ? next : code));
+      next += ends;
+      width += (1u << width) < next;
+      current = ends ? pixel : code;
+    }
+    // The pixels ran out, or the table is full: the string in hand extends as far as it can.
+    for (std::uint32_t code = 0; k < count && (code = index.Find(current, pixels[k])) != 0; ++k) current = code;
+    w = Put(w, current, width);
+    previous = current;
+    if (next == TCodeTable::MaxCodes && k < count) {
+      w = Put(w, clear, width);
+      index.Drop(firstFree, next);
+      next = firstFree;
+      width = codeSize + 1u;
+      w = Put(w, pixels[k], width);
+      previous = pixels[k++];
+    }
+  }
+  return SubBlocks(run.get(), Put(w, endOfInformation, width));
 }
 
 }  // namespace lzw_detail
 
 namespace {
 
-template <class Search>
-std::unique_ptr<TByteBuffer> EncodeWith(const TBigByteArray& pixels, std::uint8_t codeSize) {
+std::unique_ptr<TByteBuffer> EncodeLinear(const TBigByteArray& pixels, std::uint8_t codeSize) {
   // The tables are large; keep them off the stack.
-  auto search = std::make_unique<Search>();
+  auto search = std::make_unique<lzw_detail::LinearSearch>();
   TEncodedBytes packer;
   lzw_detail::Encode(pixels.Memory(), static_cast<std::size_t>(pixels.Size()), codeSize, *search, packer);
   return std::move(packer.Buffer);
@@ -26,8 +149,9 @@ std::unique_ptr<TByteBuffer> EncodeWith(const TBigByteArray& pixels, std::uint8_
 
 std::unique_ptr<TByteBuffer> EncodeLzw(const TBigByteArray& pixels, std::uint8_t codeSize, TCodeSearch search) {
   switch (search) {
-    case TCodeSearch::Linear: return EncodeWith<lzw_detail::LinearSearch>(pixels, codeSize);
-    case TCodeSearch::Hashed: return EncodeWith<lzw_detail::HashedSearch>(pixels, codeSize);
+    case TCodeSearch::Linear: return EncodeLinear(pixels, codeSize);
+    case TCodeSearch::Indexed:
+      return lzw_detail::EncodeIndexed(pixels.Memory(), static_cast<std::size_t>(pixels.Size()), codeSize);
   }
   return nullptr;
 }

@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libsdl2-dev libsdl2-mixer-dev
   timgm6mb-soundfont fonts-liberation2
   googletest libgtest-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   libgif-dev xvfb x11-apps x11-utils xdotool
 )
 

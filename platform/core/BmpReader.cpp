@@ -10,6 +10,7 @@
 
 #include "platform/core/Classes.h"
 #include "platform/core/Graphics.h"
+#include "platform/core/PictureLimits.h"
 
 namespace {
 
@@ -48,8 +49,6 @@ enum class Compression : std::uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kCoreHeaderSize = 12;
 constexpr std::size_t kInfoHeaderSize = 40;
-// Far beyond any card picture; keeps a few bytes of RLE data from asking for gigabytes.
-constexpr long long kMaxPixels = 1LL << 28;
 
 struct Header {
   int width = 0;
@@ -111,7 +110,9 @@ void CheckHeader(const Header& h) {
         if (m == 0) Invalid();
       break;
   }
-  if (static_cast<long long>(h.width) * h.height > kMaxPixels) Invalid();
+  // Before any row is allocated or visited: RLE data of a few bytes may declare gigabytes,
+  // and a width of 0 passes any pixel count with billions of empty rows.
+  if (!PictureSizeFits(h.width, h.height)) throw EInvalidGraphic(PictureSizeMessage(h.width, h.height));
 }
 
 Header ReadHeader(const Bytes& in) {

@@ -103,6 +103,24 @@ TEST(AsBitmap, LocalTableBeforeGlobal) {
   EXPECT_EQ(gif.AsBitmap()->GetPixel(1, 0), RGB(51, 7, 9));
 }
 
+TEST(AsBitmap, RefusesASizeBeyondThePictureLimitBeforeWriting) {
+  // An image whose declared size was never allocated: nothing may be written for it.
+  TGifFile gif;
+  gif.AddSubImage(Greys(2), *Matrix(2, 1, {0, 1}));
+  gif.Images[0].Width = 16384;
+  gif.Images[0].Height = 16384;
+  TMemoryStream s;
+  try {
+    WriteBitmapImage(gif.Images[0], s);
+    ADD_FAILURE() << "no exception";
+  } catch (const EGifException& e) {
+    EXPECT_EQ(e.Message(), "The picture size 16384 x 16384 is beyond the limit of 65535 pixels a side and "
+                           "67108864 pixels in all");
+  }
+  EXPECT_EQ(s.Size(), 0u);
+  EXPECT_THROW(gif.AsBitmap(), EGifException);
+}
+
 TEST(AsBitmap, WithoutImagesRaisesTheListError) {
   TGifFile gif;
   try {

@@ -11,75 +11,6 @@
 
 namespace {
 
-TGiflibImage Picture(int width, int height, int bits, unsigned seed) {
-  TGiflibImage image;
-  image.Width = width;
-  image.Height = height;
-  image.BitsPerPixel = bits;
-  image.Pixels = PhotoLikePixels(width, height, bits, seed);
-  return image;
-}
-
-TGiflibImage Noise(int width, int height, int bits, unsigned seed) {
-  TGiflibImage image = Picture(width, height, bits, seed);
-  std::mt19937 random(seed);
-  for (auto& p : image.Pixels) p = static_cast<std::uint8_t>(random() % (1u << bits));
-  return image;
-}
-
-TGiflibFile SingleImage(TGiflibImage image) {
-  TGiflibFile file;
-  file.ScreenWidth = image.Width;
-  file.ScreenHeight = image.Height;
-  file.GlobalBitsPerPixel = image.BitsPerPixel;
-  file.Images.push_back(std::move(image));
-  return file;
-}
-
-// Three images, tables local and global, extension blocks before, between and after.
-TGiflibFile SeveralImages(int scale = 4) {
-  TGiflibFile file;
-  file.ScreenWidth = 15 * scale;
-  file.ScreenHeight = 10 * scale;
-  file.GlobalBitsPerPixel = 8;
-  TGiflibImage first = Picture(15 * scale, 10 * scale, 8, 1);
-  first.ExtensionsBefore = {{0xFE, "made by a test"}, {0xFF, "ANIMEXTS1.0"}, {0xF9, std::string("\x04\x0A\x00\x00", 4)}};
-  TGiflibImage second = Picture(21, 13, 3, 2);
-  second.LocalTable = true;
-  second.Interlaced = true;
-  second.ExtensionsBefore = {{0xF9, std::string("\x00\x05\x00\x01", 4)}};
-  TGiflibImage third = Noise(9, 30, 5, 3);
-  third.LocalTable = true;
-  third.ExtensionsBefore = {{0x01, std::string(12, '\x01')}};
-  file.Images = {first, second, third};
-  file.ExtensionsAtEnd = {{0xFE, "the end"}};
-  return file;
-}
-
-struct TNamedGif {
-  std::string Name;
-  std::string Bytes;
-};
-
-std::vector<TNamedGif> Corpus() {
-  std::vector<TNamedGif> corpus;
-  for (int bits = 1; bits <= 8; ++bits) {
-    for (bool interlaced : {false, true}) {
-      TGiflibImage image = Picture(37, 23, bits, static_cast<unsigned>(bits));
-      image.Interlaced = interlaced;
-      corpus.push_back({"bits " + std::to_string(bits) + (interlaced ? " interlaced" : ""), GiflibEncode(SingleImage(image))});
-    }
-  }
-  corpus.push_back({"one pixel", GiflibEncode(SingleImage(Picture(1, 1, 1, 4)))});
-  TGiflibImage column = Picture(1, 10, 4, 5);
-  column.Interlaced = true;
-  corpus.push_back({"interlaced column", GiflibEncode(SingleImage(column))});
-  corpus.push_back({"large picture", GiflibEncode(SingleImage(Picture(200, 150, 8, 6)))});
-  corpus.push_back({"noise, table refills", GiflibEncode(SingleImage(Noise(64, 64, 8, 7)))});
-  corpus.push_back({"several images", GiflibEncode(SeveralImages())});
-  return corpus;
-}
-
 std::string KeepData(const std::string& gif, std::size_t bytes) {
   return RewriteImageData(gif, [&](int, const std::string& data) { return data.substr(0, bytes); }, {255});
 }
@@ -109,8 +40,7 @@ protected:
     TGifFile gif;
     const bool loaded = Load(gif, bytes);
     if (reference.Complete && damage == TDamage::Allowed && !loaded) {
-      EXPECT_TRUE(lastError == "Bad code" || lastError == "Code size overflow" ||
-                  lastError == "Dynamic array index out of bounds")
+      EXPECT_TRUE(lastError == "Bad code" || lastError == "Dynamic array index out of bounds")
           << name << ": " << lastError;
     } else if (reference.Complete) {
       ASSERT_TRUE(loaded) << name << ": " << lastError;
@@ -139,12 +69,12 @@ protected:
 }  // namespace
 
 TEST_F(GifCorpus, GiflibFilesDecodeToGiflibsIndices) {
-  for (const TNamedGif& gif : Corpus()) ExpectSameAsGiflib(gif.Bytes, gif.Name);
+  for (const TNamedGif& gif : GiflibCorpus()) ExpectSameAsGiflib(gif.Bytes, gif.Name);
 }
 
 TEST_F(GifCorpus, SubBlockLengthsDoNotMatter) {
   const std::vector<std::vector<int>> cuts{{1}, {2, 3}, {17}, {100, 1}, {254}, {255}, {128, 255, 1}};
-  for (const TNamedGif& gif : Corpus()) {
+  for (const TNamedGif& gif : GiflibCorpus()) {
     for (const std::vector<int>& lengths : cuts) {
       const std::string recut = RewriteImageData(gif.Bytes, [](int, const std::string& d) { return d; }, lengths);
       ExpectSameAsGiflib(recut, gif.Name + " cut at " + std::to_string(lengths.front()));
@@ -153,12 +83,12 @@ TEST_F(GifCorpus, SubBlockLengthsDoNotMatter) {
 }
 
 TEST_F(GifCorpus, ImagesWhoseDataEndsEarly) {
-  const std::string large = GiflibEncode(SingleImage(Picture(200, 150, 8, 6)));
+  const std::string large = GiflibEncode(SingleImageFile(PhotoLikeImage(200, 150, 8, 6)));
   for (std::size_t kept : {1u, 2u, 10u, 255u, 256u, 5000u, 12345u}) {
     ExpectSameAsGiflib(KeepData(large, kept), "large picture keeping " + std::to_string(kept));
   }
   TGifFile gif;
-  const std::string interlaced = Corpus()[15].Bytes;  // 8 bits, interlaced
+  const std::string interlaced = GiflibCorpus()[15].Bytes;  // 8 bits, interlaced
   EXPECT_TRUE(Load(gif, KeepData(interlaced, 300)));
   ExpectSameAsGiflib(KeepData(interlaced, 300), "interlaced keeping 300");
   // No data at all: the image has no sub-block to read.
@@ -166,7 +96,7 @@ TEST_F(GifCorpus, ImagesWhoseDataEndsEarly) {
 }
 
 TEST_F(GifCorpus, EveryTruncationEndsWithReadBeyondEndOfFile) {
-  const std::string whole = GiflibEncode(SeveralImages(1));
+  const std::string whole = GiflibEncode(GiflibSeveralImages(1));
   for (std::size_t length = 0; length < whole.size(); ++length) {
     TGifFile gif;
     try {
@@ -179,7 +109,7 @@ TEST_F(GifCorpus, EveryTruncationEndsWithReadBeyondEndOfFile) {
 }
 
 TEST_F(GifCorpus, FlippedDataBytesNeverEscapeTheLibrary) {
-  const std::string original = GiflibEncode(SeveralImages());
+  const std::string original = GiflibEncode(GiflibSeveralImages());
   std::mt19937 random(2024);
   for (int round = 0; round < 400; ++round) {
     const auto damage = [&](int, const std::string& data) {
@@ -190,5 +120,21 @@ TEST_F(GifCorpus, FlippedDataBytesNeverEscapeTheLibrary) {
       return d;
     };
     ExpectSameAsGiflib(RewriteImageData(original, damage, {255}), "round " + std::to_string(round), TDamage::Allowed);
+  }
+}
+
+TEST_F(GifCorpus, ManyRowsAndLongRows) {
+  // More pixels than the decoder holds between rows at once (64 KiB), in narrow, wide and
+  // interlaced rows, and strings that straddle rows.
+  struct Case {
+    int width;
+    int height;
+    bool interlaced;
+  };
+  for (const Case c : {Case{3, 30000, false}, Case{65535, 2, false}, Case{640, 480, true}, Case{1001, 300, false}}) {
+    TGiflibImage image = PhotoLikeImage(c.width, c.height, 4, 9);
+    for (std::size_t i = 0; i < image.Pixels.size(); i += 5000) std::fill_n(image.Pixels.begin() + i, std::min<std::size_t>(3000, image.Pixels.size() - i), 3);
+    image.Interlaced = c.interlaced;
+    ExpectSameAsGiflib(GiflibEncode(SingleImageFile(image)), std::to_string(c.width) + " x " + std::to_string(c.height));
   }
 }

@@ -187,10 +187,22 @@ TEST_F(GifReader, KeepsTheFixedBytesAndSubBlocksOfEachKind) {
   EXPECT_EQ(ext[2].Kind, TExtensionKind::Comment);
   EXPECT_EQ(ext[2].Header, "");
   EXPECT_EQ((*ext[2].SubBlocks)[0], "a comment");
+}
 
-  TGifBuilder bad = Start();
-  bad.Raw("\x21\x2C");
-  EXPECT_EQ(LoadFails<EGifException>(AddImage(bad).Trailer().Bytes()), "Unrecognized extension block.\r\nCode = $2C");
+TEST_F(GifReader, ExtensionsOfUnknownLabelsArePassedOver) {
+  TGifBuilder b = Start();
+  b.GraphicControl(10);
+  b.Extension(0x2C, "", {"looks like", std::string("\x2C\x3B\x21", 3)});
+  b.Extension(0x99, "", {});
+  b.Extension(0xFE, "", {"kept"});
+  AddImage(b).Extension(0x00, "", {"after the image"}).Trailer();
+  gif.LoadFromFile(Write(b.Bytes()));
+  ASSERT_EQ(gif.Images.Count(), 1);
+  const TObjectList<TExtension>& ext = gif.Images[0].Extensions;
+  ASSERT_EQ(ext.Count(), 2);
+  EXPECT_EQ(ext[0].Kind, TExtensionKind::GraphicControl);
+  EXPECT_EQ(ext[1].Kind, TExtensionKind::Comment);
+  EXPECT_EQ(Cells(*gif.Images[0].Pixels), (std::vector<int>{1, 1, 1}));
 }
 
 TEST_F(GifReader, TablesThatTheFileDoesNotCarry) {
@@ -260,6 +272,28 @@ TEST_F(GifReader, FailedImageIsNotKeptAndErrorsOfTheDecoderPassThrough) {
   noData.Descriptor(3, 1, 0).Raw(std::string("\x02\x00", 2)).Trailer();
   EXPECT_EQ(LoadFails<EStringListError>(noData.Bytes()), "List index out of bounds (0)");
   EXPECT_EQ(gif.Images.Count(), 0);  // the earlier load's images were released
+}
+
+TEST_F(GifReader, ImageSizesBeyondThePictureLimitAreRefusedBeforeDecoding) {
+  const std::string onePixel = PackCodes({{4, 3}, {1, 3}, {5, 3}});
+  struct Case {
+    std::uint16_t width;
+    std::uint16_t height;
+  };
+  // 46340 x 46340 is the largest square whose pixels fit in 32 bits; 8193 x 8192 is one
+  // column past the pixel bound.
+  for (const Case c : {Case{46340, 46340}, Case{16384, 16384}, Case{8193, 8192}, Case{65535, 65535}}) {
+    TGifBuilder b = Start();
+    b.Descriptor(c.width, c.height, 0).Data(2, onePixel).Trailer();
+    EXPECT_EQ(LoadFails<EGifException>(b.Bytes()),
+              "The picture size " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                  " is beyond the limit of 65535 pixels a side and 67108864 pixels in all");
+    EXPECT_EQ(gif.Images.Count(), 0);
+  }
+  TGifBuilder longest = Start();
+  longest.Descriptor(65535, 1, 0).Data(2, onePixel).Trailer();
+  gif.LoadFromFile(Write(longest.Bytes()));
+  EXPECT_EQ(gif.Images[0].Pixels->Columns(), 65535);
 }
 
 TEST_F(GifReader, CursorAndFileAfterAFailedLoad) {

@@ -106,23 +106,31 @@ TEST(LzwDecoder, MalformedStreams) {
   }
 }
 
-TEST(LzwDecoder, FullTableAcceptsOnlyClearOrEnd) {
-  const std::vector<int> zeros(4091, 0);  // 4090 entries after the first: next code 4096
-  TCodes full = LiteralCodes(2, zeros, false);
-
-  TCodes thenClear = full;
-  thenClear.insert(thenClear.end(), {{4, 12}, {1, 3}, {5, 3}});
-  const TDecoded decoded = Decode(2, thenClear, 4092, 1);
-  EXPECT_EQ(decoded.Pixels->GetCell(4091, 1), 0);
-  EXPECT_EQ(decoded.Pixels->GetCell(4092, 1), 1);
+TEST(LzwDecoder, FullTableDecodesOnFrozenUntilAClear) {
+  // 4091 literals of the pattern 0 1 2 3 fill the table (next code 4096, width 12); the
+  // codes after that decode with the table as it stands, as giflib reads them.
+  std::vector<int> pattern;
+  for (int i = 0; i < 4091; ++i) pattern.push_back(i % 4);
+  const TCodes full = LiteralCodes(2, pattern, false);
 
   TCodes thenEnd = full;
   thenEnd.emplace_back(5, 12);
-  EXPECT_EQ(Decode(2, thenEnd, 4091, 1).Cells(), std::vector<int>(4091, 0));
+  EXPECT_EQ(Decode(2, thenEnd, 4091, 1).Cells(), std::vector<int>(pattern.begin(), pattern.end()));
 
-  TCodes thenLiteral = full;
-  thenLiteral.emplace_back(0, 12);
-  ExpectGifError([&] { Decode(2, thenLiteral, 4092, 1); }, "Code size overflow");
+  // Deferred clear: a literal, old strings (6 = 0 1, 4095 the newest entry), then a Clear
+  // code, after which the table grows again from 3-bit codes.
+  TCodes deferred = full;
+  deferred.insert(deferred.end(), {{2, 12}, {6, 12}, {4095, 12}, {3, 12}, {4, 12}, {1, 3}, {6, 3}, {5, 3}});
+  const std::vector<int> ours = Decode(2, deferred, 4091 + 1 + 2 + 2 + 1 + 3, 1).Cells();
+
+  TGifBuilder b;
+  b.Header().Screen(4100, 1, 0x81).Table(4).Descriptor(4100, 1, 0).Data(2, PackCodes(deferred)).Trailer();
+  const TGiflibDecoded reference = GiflibDecode(b.Bytes());
+  ASSERT_TRUE(reference.Complete);
+  const std::vector<std::uint8_t>& want = reference.Images.at(0).Pixels;
+  EXPECT_EQ(ours, std::vector<int>(want.begin(), want.end()));
+  EXPECT_EQ(ours[4091], 2);
+  EXPECT_EQ(std::vector<int>(ours.end() - 4, ours.end()), (std::vector<int>{3, 1, 1, 1}));
 }
 
 TEST(LzwDecoder, PixelsBeyondTheLastRow) {

@@ -1,5 +1,5 @@
 // The LZW encoder: worked examples code by code, the width steps, the clear of a full
-// table, sub-block sizes, and the hashed search against the plain scan.
+// table, sub-block sizes, and the indexed coder against the plain scan.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -24,15 +24,12 @@ struct CodeRecorder {
   void Finish(std::uint16_t code, std::uint8_t width) { PutCode(code, width); }
 };
 
-std::vector<Code> Codes(const std::vector<std::uint8_t>& pixels, std::uint8_t codeSize, TCodeSearch how) {
+// The codes of the steps as they are written out; the indexed coder is held to the same
+// bytes below.
+std::vector<Code> Codes(const std::vector<std::uint8_t>& pixels, std::uint8_t codeSize) {
   CodeRecorder sink;
-  if (how == TCodeSearch::Linear) {
-    auto search = std::make_unique<lzw_detail::LinearSearch>();
-    lzw_detail::Encode(pixels.data(), pixels.size(), codeSize, *search, sink);
-  } else {
-    auto search = std::make_unique<lzw_detail::HashedSearch>();
-    lzw_detail::Encode(pixels.data(), pixels.size(), codeSize, *search, sink);
-  }
+  auto search = std::make_unique<lzw_detail::LinearSearch>();
+  lzw_detail::Encode(pixels.data(), pixels.size(), codeSize, *search, sink);
   return sink.codes;
 }
 
@@ -79,10 +76,10 @@ TEST(LzwEncoder, WorkedExamplesCodeByCodeAndByte) {
       {{1}, {{4, 3}, {1, 3}, {5, 3}}, "\x4C\x01"},
       {{}, {{4, 3}, {5, 3}}, "\x2C"},  // no pixels: clear, end
   };
-  for (const TCodeSearch how : {TCodeSearch::Linear, TCodeSearch::Hashed})
+  for (const TCodeSearch how : {TCodeSearch::Linear, TCodeSearch::Indexed})
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << c.pixels.size() << " pixels, linear " << (how == TCodeSearch::Linear));
-      EXPECT_EQ(Codes(c.pixels, 2, how), c.codes);
+      EXPECT_EQ(Codes(c.pixels, 2), c.codes);
       const auto data = EncodeLzw(*Array(c.pixels), 2, how);
       EXPECT_EQ(Bytes(*data), c.bytes);
       EXPECT_EQ(data->ChunkCount(), 1);
@@ -92,7 +89,7 @@ TEST(LzwEncoder, WorkedExamplesCodeByCodeAndByte) {
 TEST(LzwEncoder, WidthsGrowAtTheirCodesAndAFullTableIsClearedAtTwelveBits) {
   std::mt19937 rng(42);
   const auto pixels = RandomPixels(20000, 256, rng);
-  const std::vector<Code> codes = Codes(pixels, 8, TCodeSearch::Hashed);
+  const std::vector<Code> codes = Codes(pixels, 8);
   // Counting the first clear as code 1: codes 1 to 256 are 9 bits, code 257 is 10.
   for (int i = 0; i < 256; ++i) ASSERT_EQ(codes[i].width, 9) << i;
   EXPECT_EQ(codes[256].width, 10);
@@ -124,7 +121,7 @@ TEST(LzwEncoder, DataOf255And256BytesSplitIntoSubBlocks) {
   EXPECT_EQ(found[1], (std::vector<int>{255, 1}));
 }
 
-TEST(LzwEncoder, HashedSearchWritesTheSameBytesAsTheScan) {
+TEST(LzwEncoder, IndexedSearchWritesTheSameBytesAsTheScan) {
   std::mt19937 rng(2024);
   for (const int colours : {2, 3, 4, 16, 100, 256})
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {17, 3}, {64, 64}, {160, 120}}) {
@@ -133,7 +130,7 @@ TEST(LzwEncoder, HashedSearchWritesTheSameBytesAsTheScan) {
                                  PhotoLikePixels(w, h, colours, rng)}) {
         const auto flat = Array(pixels);
         ASSERT_EQ(Bytes(*EncodeLzw(*flat, static_cast<std::uint8_t>(codeSize), TCodeSearch::Linear)),
-                  Bytes(*EncodeLzw(*flat, static_cast<std::uint8_t>(codeSize), TCodeSearch::Hashed)))
+                  Bytes(*EncodeLzw(*flat, static_cast<std::uint8_t>(codeSize), TCodeSearch::Indexed)))
             << colours << " colours, " << w << " x " << h;
       }
     }

@@ -13,86 +13,11 @@
 
 #include "platform/core/Classes.h"
 #include "platform/core/Graphics.h"
+#include "support/BmpFixtures.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-void Put16(Bytes& b, unsigned v) {
-  b.push_back(static_cast<std::uint8_t>(v));
-  b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(Bytes& b, std::uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
-
-struct Layout {
-  int bits;
-  int width;
-  int height;  // negative: top-down rows
-  std::uint32_t compression = 0;
-  std::vector<std::uint32_t> masks = {};  // written after a 40-byte header
-  int headerSize = 40;                    // 12 for the old core header
-};
-
-// A BMP file: headers, palette, then `pixels` (already in file order, padded) or raw data.
-Bytes MakeBmp(const Layout& l, const std::vector<TColor>& palette, const Bytes& data) {
-  Bytes info;
-  if (l.headerSize == 12) {
-    Put32(info, 12);
-    Put16(info, l.width);
-    Put16(info, l.height);
-    Put16(info, 1);
-    Put16(info, l.bits);
-  } else {
-    Put32(info, 40);
-    Put32(info, static_cast<std::uint32_t>(l.width));
-    Put32(info, static_cast<std::uint32_t>(l.height));
-    Put16(info, 1);
-    Put16(info, l.bits);
-    Put32(info, l.compression);
-    Put32(info, static_cast<std::uint32_t>(data.size()));
-    Put32(info, 2835);
-    Put32(info, 2835);
-    Put32(info, static_cast<std::uint32_t>(palette.size()));
-    Put32(info, 0);
-    for (std::uint32_t m : l.masks) Put32(info, m);
-  }
-  for (TColor c : palette) {
-    info.push_back(GetBValue(c));
-    info.push_back(GetGValue(c));
-    info.push_back(GetRValue(c));
-    if (l.headerSize != 12) info.push_back(0);
-  }
-  Bytes file{'B', 'M'};
-  Put32(file, static_cast<std::uint32_t>(14 + info.size() + data.size()));
-  Put32(file, 0);
-  Put32(file, static_cast<std::uint32_t>(14 + info.size()));
-  file.insert(file.end(), info.begin(), info.end());
-  file.insert(file.end(), data.begin(), data.end());
-  return file;
-}
-
-// Random stored rows of the layout's depth, each padded to four bytes.
-Bytes RandomRows(const Layout& l, std::mt19937& rng) {
-  const int rows = l.height < 0 ? -l.height : l.height;
-  const std::size_t stride = ((static_cast<std::size_t>(l.width) * l.bits + 31) / 32) * 4;
-  const std::size_t used = (static_cast<std::size_t>(l.width) * l.bits + 7) / 8;
-  Bytes data(stride * rows, 0);
-  for (int y = 0; y < rows; ++y)
-    for (std::size_t i = 0; i < used; ++i) data[y * stride + i] = static_cast<std::uint8_t>(rng());
-  // Bits beyond the last pixel of a row stay zero, as writers leave them.
-  if (const int spare = static_cast<int>(used * 8) - l.width * l.bits; spare > 0)
-    for (int y = 0; y < rows; ++y) data[y * stride + used - 1] &= static_cast<std::uint8_t>(0xFF << spare);
-  return data;
-}
-
-std::vector<TColor> RandomPalette(int n, std::mt19937& rng) {
-  std::vector<TColor> p(n);
-  for (TColor& c : p) c = static_cast<TColor>(rng() & 0xFFFFFF);
-  return p;
-}
 
 std::unique_ptr<TBitmap> Load(const Bytes& file) {
   TMemoryStream stream;
@@ -118,13 +43,8 @@ void ExpectSameAsQt(const TBitmap& ours, const Bytes& file) {
 }  // namespace
 
 TEST(BmpReader, UncompressedLayoutsMatchQt) {
-  const std::vector<Layout> layouts = {
-      {1, 13, 3}, {1, 32, 2}, {4, 7, 5}, {4, 8, -3}, {8, 5, 2}, {8, 6, -4}, {24, 7, 3}, {24, 4, -2},
-      {32, 5, 3}, {32, 3, -2}, {8, 9, 4, 0, {}, 12}, {24, 3, 3, 0, {}, 12},
-      {32, 6, 2, 3, {0x000000FF, 0x0000FF00, 0x00FF0000}},
-  };
   std::mt19937 rng(7);
-  for (const Layout& l : layouts) {
+  for (const TBmpLayout& l : UncompressedBmpLayouts()) {
     SCOPED_TRACE(testing::Message() << l.bits << " bits, " << l.width << " x " << l.height << ", header "
                                     << l.headerSize);
     const std::vector<TColor> palette = l.bits <= 8 ? RandomPalette(1 << l.bits, rng) : std::vector<TColor>{};
@@ -225,7 +145,6 @@ TEST(BmpReader, InvalidDataRaisesAndKeepsTheBitmap) {
       {"bit fields at 24 bits", MakeBmp({24, 1, 1, 3, {0xFF, 0xFF00, 0xFF0000}}, {}, Bytes(4, 0))},
       {"zero mask", MakeBmp({32, 1, 1, 3, {0, 0xFF00, 0xFF0000}}, {}, Bytes(4, 0))},
       {"compression 4", MakeBmp({24, 1, 1, 4}, {}, Bytes(4, 0))},
-      {"huge RLE", MakeBmp({8, 100000, 100000, 1}, RandomPalette(2, rng), Bytes{0, 1})},
       {"RLE literal past the end", MakeBmp({8, 8, 1, 1}, RandomPalette(2, rng), Bytes{0, 6, 1, 2})},
   };
   for (const auto& [name, file] : cases) {
@@ -244,4 +163,35 @@ TEST(BmpReader, InvalidDataRaisesAndKeepsTheBitmap) {
     EXPECT_EQ(b.PixelFormat(), TPixelFormat::pf24bit);
     EXPECT_EQ(b.GetPixel(0, 0), clWhite);
   }
+}
+
+TEST(BmpReader, DeclaredSizesBeyondThePictureLimitAreRefusedFirst) {
+  // Each is refused before a row is allocated or visited: RLE data of two bytes that
+  // would ask for 256 MiB, and a width of 0 that passes any pixel count.
+  struct Case {
+    TBmpLayout layout;
+    const char* size;
+  };
+  const std::vector<Case> cases = {
+      {{8, 16384, 16384, 1}, "16384 x 16384"},
+      {{8, 100000, 100000, 1}, "100000 x 100000"},
+      {{8, 8193, 8192, 1}, "8193 x 8192"},
+      {{24, 0, 2147483647}, "0 x 2147483647"},
+      {{24, 0, -2147483647}, "0 x 2147483647"},
+      {{24, 65536, 0}, "65536 x 0"},
+  };
+  std::mt19937 rng(9);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    const Bytes file = MakeBmp(c.layout, c.layout.bits <= 8 ? RandomPalette(2, rng) : std::vector<TColor>{}, Bytes{0, 1});
+    try {
+      Load(file);
+      ADD_FAILURE() << "no exception";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), std::string("The picture size ") + c.size +
+                                 " is beyond the limit of 65535 pixels a side and 67108864 pixels in all");
+    }
+  }
+  const auto longest = Load(MakeBmp({8, 65535, 1, 1}, RandomPalette(2, rng), Bytes{0, 1}));
+  EXPECT_EQ(longest->Width(), 65535);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <stdexcept>
 
 #include <gif_lib.h>
@@ -291,3 +292,67 @@ std::vector<std::uint8_t> PhotoLikePixels(int width, int height, int bitsPerPixe
   }
   return pixels;
 }
+
+TGiflibImage PhotoLikeImage(int width, int height, int bits, unsigned seed) {
+  TGiflibImage image;
+  image.Width = width;
+  image.Height = height;
+  image.BitsPerPixel = bits;
+  image.Pixels = PhotoLikePixels(width, height, bits, seed);
+  return image;
+}
+
+TGiflibImage NoiseImage(int width, int height, int bits, unsigned seed) {
+  TGiflibImage image = PhotoLikeImage(width, height, bits, seed);
+  std::mt19937 random(seed);
+  for (auto& p : image.Pixels) p = static_cast<std::uint8_t>(random() % (1u << bits));
+  return image;
+}
+
+TGiflibFile SingleImageFile(TGiflibImage image) {
+  TGiflibFile file;
+  file.ScreenWidth = image.Width;
+  file.ScreenHeight = image.Height;
+  file.GlobalBitsPerPixel = image.BitsPerPixel;
+  file.Images.push_back(std::move(image));
+  return file;
+}
+
+TGiflibFile GiflibSeveralImages(int scale) {
+  TGiflibFile file;
+  file.ScreenWidth = 15 * scale;
+  file.ScreenHeight = 10 * scale;
+  file.GlobalBitsPerPixel = 8;
+  TGiflibImage first = PhotoLikeImage(15 * scale, 10 * scale, 8, 1);
+  first.ExtensionsBefore = {{0xFE, "made by a test"}, {0xFF, "ANIMEXTS1.0"}, {0xF9, std::string("\x04\x0A\x00\x00", 4)}};
+  TGiflibImage second = PhotoLikeImage(21, 13, 3, 2);
+  second.LocalTable = true;
+  second.Interlaced = true;
+  second.ExtensionsBefore = {{0xF9, std::string("\x00\x05\x00\x01", 4)}};
+  TGiflibImage third = NoiseImage(9, 30, 5, 3);
+  third.LocalTable = true;
+  third.ExtensionsBefore = {{0x01, std::string(12, '\x01')}};
+  file.Images = {first, second, third};
+  file.ExtensionsAtEnd = {{0xFE, "the end"}};
+  return file;
+}
+
+std::vector<TNamedGif> GiflibCorpus() {
+  std::vector<TNamedGif> corpus;
+  for (int bits = 1; bits <= 8; ++bits) {
+    for (bool interlaced : {false, true}) {
+      TGiflibImage image = PhotoLikeImage(37, 23, bits, static_cast<unsigned>(bits));
+      image.Interlaced = interlaced;
+      corpus.push_back({"bits " + std::to_string(bits) + (interlaced ? " interlaced" : ""), GiflibEncode(SingleImageFile(image))});
+    }
+  }
+  corpus.push_back({"one pixel", GiflibEncode(SingleImageFile(PhotoLikeImage(1, 1, 1, 4)))});
+  TGiflibImage column = PhotoLikeImage(1, 10, 4, 5);
+  column.Interlaced = true;
+  corpus.push_back({"interlaced column", GiflibEncode(SingleImageFile(column))});
+  corpus.push_back({"large picture", GiflibEncode(SingleImageFile(PhotoLikeImage(200, 150, 8, 6)))});
+  corpus.push_back({"noise, table refills", GiflibEncode(SingleImageFile(NoiseImage(64, 64, 8, 7)))});
+  corpus.push_back({"several images", GiflibEncode(GiflibSeveralImages())});
+  return corpus;
+}
+

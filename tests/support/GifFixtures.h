@@ -95,3 +95,19 @@ std::string RewriteImageData(const std::string& gif,
 
 // Smooth gradients with noise: a picture rather than a test pattern.
 std::vector<std::uint8_t> PhotoLikePixels(int width, int height, int bitsPerPixel, unsigned seed);
+
+// One giflib-encoded image of PhotoLikePixels, and the same with each pixel random.
+TGiflibImage PhotoLikeImage(int width, int height, int bits, unsigned seed);
+TGiflibImage NoiseImage(int width, int height, int bits, unsigned seed);
+// A file of one image whose screen is the image's size and whose global table is its own.
+TGiflibFile SingleImageFile(TGiflibImage image);
+// Three images, tables local and global, extension blocks before, between and after.
+TGiflibFile GiflibSeveralImages(int scale = 4);
+
+// The corpus of files made by giflib's encoder: every depth plain and interlaced, one
+// pixel, an interlaced column, a large picture, noise that refills the table, several images.
+struct TNamedGif {
+  std::string Name;
+  std::string Bytes;
+};
+std::vector<TNamedGif> GiflibCorpus();
