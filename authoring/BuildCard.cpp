@@ -94,11 +94,13 @@ void RequireFile(const char* what, const std::string& path) {
 // The loading rule, for a picture that a GIF can hold.
 std::unique_ptr<TBitmap> LoadRowPicture(const std::string& path) {
   RequireFile("The picture", path);
-  std::unique_ptr<TBitmap> picture = LoadPicture(path);
-  if (picture->Width() > MaxPictureSide || picture->Height() > MaxPictureSide)
-    throw EBuildRefused("The picture '" + path + "' is wider or higher than " + IntToStr(MaxPictureSide) +
-                        " pixels, more than a GIF can hold.");
-  return picture;
+  try {
+    return LoadPicture(path);
+  } catch (const Exception& e) {
+    // The readers refuse a declared size beyond what a GIF can hold before reading it.
+    if (!IsPictureSizeMessage(e.Message())) throw;
+    throw EBuildRefused("The picture '" + path + "' is too large for a card: " + e.Message() + ".");
+  }
 }
 
 std::uint64_t FileLength(const std::string& path) { return TByteFileReader(path).Size(); }

@@ -5,8 +5,20 @@ bool PictureSizeFits(std::int64_t width, std::int64_t height) {
   return width * height <= MaxPicturePixels;
 }
 
-std::string PictureSizeMessage(std::int64_t width, std::int64_t height) {
-  return "The picture size " + std::to_string(width) + " x " + std::to_string(height) +
-         " is beyond the limit of " + std::to_string(MaxPictureSide) + " pixels a side and " +
+namespace {
+const std::string kStart = "The picture size ";
+std::string LimitText() {
+  return " is beyond the limit of " + std::to_string(MaxPictureSide) + " pixels a side and " +
          std::to_string(MaxPicturePixels) + " pixels in all";
+}
+}  // namespace
+
+std::string PictureSizeMessage(std::int64_t width, std::int64_t height) {
+  return kStart + std::to_string(width) + " x " + std::to_string(height) + LimitText();
+}
+
+bool IsPictureSizeMessage(const std::string& message) {
+  const std::string end = LimitText();
+  return message.rfind(kStart, 0) == 0 && message.size() > end.size() &&
+         message.compare(message.size() - end.size(), end.size(), end) == 0;
 }

@@ -14,3 +14,5 @@ bool PictureSizeFits(std::int64_t width, std::int64_t height);
 // "The picture size W x H is beyond the limit of 65535 pixels a side and 67108864 pixels
 // in all"; each caller raises it with its own exception class.
 std::string PictureSizeMessage(std::int64_t width, std::int64_t height);
+// True for a message that PictureSizeMessage made, whichever class carried it.
+bool IsPictureSizeMessage(const std::string& message);

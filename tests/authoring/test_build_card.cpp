@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/PictureLimits.h"
+
 #include "authoring/CardWriter.h"
 #include "authoring/menu.h"
 #include "authoring/progr.h"
@@ -378,9 +380,9 @@ TEST_F(BuildCardTest, InputsThatACardCannotCarryAreRefused) {
        },
        "The text picture of row 3 holds the text 'Fin texte" + marker},
       {"picture too wide", [&] { AppendRow(list, {Kind::Background, wide, "Zoom", "1"}); },
-       "The picture '" + wide + "' is wider or higher than 65535 pixels, more than a GIF can hold."},
+       "The picture '" + wide + "' is too large for a card: " + PictureSizeMessage(65536, 1) + "."},
       {"picture too high", [&] { AppendRow(list, {Kind::Background, high, "Zoom", "1"}); },
-       "The picture '" + high + "' is wider or higher than 65535 pixels, more than a GIF can hold."},
+       "The picture '" + high + "' is too large for a card: " + PictureSizeMessage(1, 65536) + "."},
       {"text without its picture",
        [&] {
          AppendRow(list, {Kind::Background, background, "Zoom", "1"});
