@@ -12,6 +12,24 @@ void SetUpTimingSpin(TSpinEdit& spin) {
   spin.SetValue(1);
 }
 
+void LayOutTimingDialog(TTransitionRow transition, TLabel& timingLabel, TSpinEdit& timing) {
+  transition.Label.SetCaption("Transition");
+  transition.Label.SetBounds(12, 32, 60, 16);
+  transition.List.SetBounds(80, 28, 113, 22);
+  transition.List.SetItems(transition.Names);
+  timingLabel.SetCaption("Timing");
+  timingLabel.SetBounds(12, 66, 60, 16);
+  timing.SetBounds(80, 62, 113, 22);
+  SetUpTimingSpin(timing);
+}
+
+void LayOutDialogButtons(TButton& ok, const char* okCaption, TButton& cancel, const char* cancelCaption) {
+  ok.SetCaption(okCaption);
+  ok.SetBounds(12, 102, 85, 25);
+  cancel.SetCaption(cancelCaption);
+  cancel.SetBounds(108, 102, 85, 25);
+}
+
 TForm4::TForm4() : GroupBox1(*this), Label1(GroupBox1), SpinEdit1(GroupBox1), Button1(GroupBox1), Button2(GroupBox1) {
   Form4 = this;
   SetCaption("Velmora");

@@ -23,18 +23,8 @@ TForm12::TForm12()
   SetHeight(168);
   GroupBox1.SetCaption("Clear Text");
   GroupBox1.SetBounds(0, 0, ClientWidth(), ClientHeight());
-  Label1.SetCaption("Transition");
-  Label1.SetBounds(12, 32, 60, 16);
-  ComboBox1.SetBounds(80, 28, 113, 22);
-  ComboBox1.SetItems(BackgroundTransitions());
-  Label2.SetCaption("Timing");
-  Label2.SetBounds(12, 66, 60, 16);
-  SpinEdit1.SetBounds(80, 62, 113, 22);
-  SetUpTimingSpin(SpinEdit1);
-  Button2.SetCaption("&Ok");
-  Button2.SetBounds(12, 102, 85, 25);
-  Button1.SetCaption("&Cancel");
-  Button1.SetBounds(108, 102, 85, 25);
+  LayOutTimingDialog({Label1, ComboBox1, BackgroundTransitions()}, Label2, SpinEdit1);
+  LayOutDialogButtons(Button2, "&Ok", Button1, "&Cancel");
   ActiveControl = &ComboBox1;  // first in tab order
   Button2.OnClick = [this](TObject* s) { Button2Click(s); };
   Button1.OnClick = [this](TObject* s) { Button1Click(s); };

@@ -11,6 +11,7 @@
 #include "platform/core/FileUtils.h"
 #include "platform/core/TextFile.h"
 #include "support/AuthoringSession.h"
+#include "support/PlacedText.h"
 
 using authoring::TColumn;
 using authoring::TDataTexte;
@@ -39,15 +40,6 @@ std::unique_ptr<TDataTexte> Placement(int x, int y, const TFont& font, TAlignmen
   return placement;
 }
 
-TFont Font(const std::string& name, int size, TColor color, TFontStyles style) {
-  TFont font;
-  font.Name = name;
-  font.Size = size;
-  font.Color = color;
-  font.Style = style;
-  return font;
-}
-
 std::string Lines(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
@@ -73,7 +65,7 @@ protected:
 
 TEST_F(EventFile, TextRecordOfTheWorkedExample) {
   Compose({{"Text", "Happy\rBirthday\r", "Slide Up", "2"}});
-  List().SetObject(TColumn::Kind, 1, Placement(10, 20, Font("Arial", 12, 255, {.Bold = true}), TAlignment::taCenter, true));
+  List().SetObject(TColumn::Kind, 1, Placement(10, 20, MakeFont("Arial", 12, 255, {.Bold = true}), TAlignment::taCenter, true));
   EXPECT_EQ(authoring::EventFileText(List()),
             "Text\r\n"
             "Happy|Birthday\r\r\n"  // the message with its final CR, then the line end
@@ -94,10 +86,10 @@ TEST_F(EventFile, EveryKindOfRecord) {
            {"text", "not a kind", "x", "y"},
            {"Open window ", "not a kind", "x", "y"}});
   List().SetObject(TColumn::Kind, 8,
-                   Placement(-3, 0, Font("MS Sans Serif", 8, clWindowText, {.Italic = true, .StrikeOut = true}),
+                   Placement(-3, 0, MakeFont("MS Sans Serif", 8, clWindowText, {.Italic = true, .StrikeOut = true}),
                              TAlignment::taLeftJustify, false));
   List().SetObject(TColumn::Kind, 9,
-                   Placement(640, 2147483647, Font("Liberation Serif", 1638, clWhite, {.Underline = true}),
+                   Placement(640, 2147483647, MakeFont("Liberation Serif", 1638, clWhite, {.Underline = true}),
                              TAlignment::taRightJustify, false));
   EXPECT_EQ(authoring::EventFileText(List()),
             Lines({"Open window", "Slide down", "7",
@@ -164,7 +156,7 @@ TEST_F(EventFile, TextRecordReadsItsMessageAndPlacement) {
   ASSERT_NE(example.Placement, nullptr);
   EXPECT_EQ(example.Placement->X, 10);
   EXPECT_EQ(example.Placement->Y, 20);
-  EXPECT_EQ(*example.Placement->Font, Font("Arial", 12, 255, {.Bold = true}));
+  EXPECT_EQ(*example.Placement->Font, MakeFont("Arial", 12, 255, {.Bold = true}));
   EXPECT_EQ(example.Placement->Alignment, TAlignment::taCenter);
   EXPECT_TRUE(example.Placement->Shadow);
 
@@ -174,13 +166,13 @@ TEST_F(EventFile, TextRecordReadsItsMessageAndPlacement) {
   EXPECT_EQ(empty.Placement->X, -5);
   EXPECT_EQ(empty.Placement->Y, 16);
   // Only a line that is exactly "1" sets a style.
-  EXPECT_EQ(*empty.Placement->Font, Font("", 8, clWindowText, {.StrikeOut = true}));
+  EXPECT_EQ(*empty.Placement->Font, MakeFont("", 8, clWindowText, {.StrikeOut = true}));
   EXPECT_EQ(empty.Placement->Alignment, TAlignment::taRightJustify);
   EXPECT_FALSE(empty.Placement->Shadow);
 
   const TEventRecord lf = authoring::ReadEventRecord(file);
   EXPECT_EQ(lf.Cells.Data, "one\nline\rtwo\r");  // the lone LF stays in its line
-  EXPECT_EQ(*lf.Placement->Font, Font("Courier", 1638, 0, {}));
+  EXPECT_EQ(*lf.Placement->Font, MakeFont("Courier", 1638, 0, {}));
   EXPECT_EQ(lf.Placement->Alignment, TAlignment::taCenter);  // any word but "Left" and "Right"
 
   // A record cut short reads empty lines and a number 0 past the end, without an error;

@@ -14,6 +14,7 @@
 #include "authoring/menu.h"
 #include "gif/GifUnit.h"
 #include "support/AuthoringSession.h"
+#include "support/PlacedText.h"
 #include "support/TextFixtures.h"
 
 using namespace authoring;
@@ -483,15 +484,6 @@ struct RuleCase {
   int X, Y;
 };
 
-TFont Styled(const char* name, int size, TColor colour, TFontStyles style) {
-  TFont font;
-  font.Name = name;
-  font.Size = size;
-  font.Color = colour;
-  font.Style = style;
-  return font;
-}
-
 void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.Name; }
 
 class TextPictureRuleTest : public TextEventTest, public ::testing::WithParamInterface<RuleCase> {};
@@ -500,15 +492,15 @@ const RuleCase kRuleCases[] = {
     {"RedBoldWithShadow", SixteenColours(), ArialBold(14, clRed), true, {"Gg&Yy 123", "Merry!"}, 4, 3},
     {"ItalicUnderlinedNoShadow",
      SixteenColours(),
-     Styled("Arial", 18, clBlue, {.Italic = true, .Underline = true}),
+     MakeFont("Arial", 18, clBlue, {.Italic = true, .Underline = true}),
      false,
      {"fjord"},
      10,
      10},
-    {"BlackOverNearBlackCascading", DarkColours(), Styled("Arial", 20, clBlack, {.Bold = true}), true, {"WM", "xx"}, 0, 0},
+    {"BlackOverNearBlackCascading", DarkColours(), MakeFont("Arial", 20, clBlack, {.Bold = true}), true, {"WM", "xx"}, 0, 0},
     {"FontColourOfTheBackground",
      SixteenColours(),
-     Styled("MS Sans Serif", 12, SixteenColours()[5], {.StrikeOut = true}),
+     MakeFont("MS Sans Serif", 12, SixteenColours()[5], {.StrikeOut = true}),
      true,
      {"struck"},
      30,
