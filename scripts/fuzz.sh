@@ -26,7 +26,14 @@ for target in "$build_dir"/fuzz/targets/fuzz_*; do
   # New inputs go to the first folder, kept between runs; the seeds are read only.
   corpus="$build_dir/fuzz-corpus/$name"
   mkdir -p "$corpus" "$seeds/$name"
-  echo "fuzz: $name for $seconds s"
-  "$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$build_dir/fuzz-artifacts/$name-" "$corpus" "$seeds/$name"
+  log="$build_dir/fuzz-$name.log"
+  echo "fuzz: $name for $seconds s (log: $log)"
+  # The fuzzer's running report goes to its log; its final stats, or the whole log when it
+  # finds something, to the output.
+  if ! "$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+      -artifact_prefix="$build_dir/fuzz-artifacts/$name-" "$corpus" "$seeds/$name" >"$log" 2>&1; then
+    cat "$log"
+    exit 1
+  fi
+  grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$log" || true
 done
