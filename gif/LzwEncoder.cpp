@@ -16,10 +16,11 @@ class TPairIndex {
 public:
   explicit TPairIndex(std::uint8_t codeSize)
       : codes_(std::make_unique<std::uint16_t[]>(std::size_t{TCodeTable::MaxCodes} << codeSize)),
-        slots_(std::make_unique<std::uint32_t[]>(TCodeTable::MaxCodes)) {}
+        slots_(std::make_unique<std::uint32_t[]>(TCodeTable::MaxCodes)),
+        shift_(codeSize) {}
 
-  // Pixel above code: prefixes are below 4096 whatever the code size.
-  static std::uint32_t Slot(std::uint32_t prefix, std::uint32_t pixel) { return pixel << 12 | prefix; }
+  // Prefix above pixel: the children of one prefix share cache lines.
+  std::uint32_t Slot(std::uint32_t prefix, std::uint32_t pixel) const { return prefix << shift_ | pixel; }
 
   // 0 when the pair is not in the table: codes with a string start above the end code.
   std::uint16_t At(std::uint32_t slot) const { return codes_[slot]; }
@@ -38,6 +39,7 @@ public:
 private:
   std::unique_ptr<std::uint16_t[]> codes_;
   std::unique_ptr<std::uint32_t[]> slots_;
+  unsigned shift_;
 };
 
 void StoreLittle64(std::uint8_t* p, std::uint64_t value) {
@@ -85,7 +87,8 @@ std::unique_ptr<TByteBuffer> EncodeIndexed(const std::uint8_t* pixels, std::size
   const std::uint32_t endOfInformation = clear + 1;
   const std::uint32_t firstFree = clear + 2;
   // At most one 12-bit code a pixel, a Clear and a pixel per full table, and the ends.
-  const auto run = std::make_unique<std::uint8_t[]>(2 * count + 64);
+  // Left unset: every Put stores the bytes up to and past its last bits.
+  const auto run = std::make_unique_for_overwrite<std::uint8_t[]>(2 * count + 64);
   TBitOut w{run.get()};
   TPairIndex index(codeSize);
   std::uint32_t next = firstFree;
@@ -108,7 +111,7 @@ std::unique_ptr<TByteBuffer> EncodeIndexed(const std::uint8_t* pixels, std::size
     while (k < count && next < TCodeTable::MaxCodes) {
       const std::uint32_t pixel = pixels[k++];
       assert(pixel < clear && "palette index beyond the colour table");
-      const std::uint32_t slot = TPairIndex::Slot(current, pixel);
+      const std::uint32_t slot = index.Slot(current, pixel);
       const std::uint32_t code = index.At(slot);
       const bool ends = code == 0;
       w = Put(w, ends ? current : 0, ends ? width : 0);
