@@ -330,11 +330,6 @@ void TCardBuild::JoinCard(const std::string& cardPath) {
   DeleteFile(workPath_ + IndexName);
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
-
 // The template, the program itself and every row's own file.
 std::vector<std::string> FilesTheBuildReads(const TForm1& form) {
   std::vector<std::string> files{form.AppPath + TemplateName, ExeName()};
@@ -352,7 +347,7 @@ std::vector<std::string> FilesTheBuildReads(const TForm1& form) {
 std::string CardPathRefusal(const TForm1& form, const std::string& path) {
   for (const std::string& file : FilesTheBuildReads(form))
     if (SameFile(path, file)) return "The card cannot replace '" + path + "': the build reads that file.";
-  if (SameFile(FolderOf(path), form.WorkPath)) return "The card cannot be written into the program's work folder.";
+  if (SameFile(ExtractFilePath(path), form.WorkPath)) return "The card cannot be written into the program's work folder.";
   return {};
 }
 

@@ -2,8 +2,6 @@
 
 namespace authoring {
 
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
 TFileEventForm::TFileEventForm(const TFileKind& kind)
     : GroupBox1(*this),
       GroupBox3(TWinParent(GroupBox1)),  // inside, not a copy

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ui/FileCtrl.h"
+#include "platform/core/FileUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -32,8 +33,5 @@ protected:
   };
   explicit TFileEventForm(const TFileKind& kind);
 };
-
-// The name of a path without its folder.
-std::string NameOf(const std::string& path);
 
 }  // namespace authoring

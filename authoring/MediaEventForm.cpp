@@ -34,7 +34,7 @@ void TMediaEventForm::StopTestPlay() {
 
 void TMediaEventForm::FileListBox1Click(TObject*) {
   const std::string path = FileListBox1.FileName();
-  Edit1.SetText(NameOf(path));
+  Edit1.SetText(ExtractFileName(path));
   if (!path.empty()) MediaPlayer1.FileName = path;
 }
 

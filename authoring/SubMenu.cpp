@@ -82,11 +82,7 @@ void TForm10::Button7Click(TObject*) {
     InformationBox("You must select the background before restoring it.");
     return;
   }
-  list.EditMode = false;
-  Form12->SetLeft(Left());
-  Form12->SetTop(Top());
-  Form12->Show();
-  Hide();
+  InsertWith(*Form12, nullptr);
 }
 
 void TForm10::Button6Click(TObject*) {

@@ -92,7 +92,7 @@ void TForm2::FileListBox1Change(TObject*) {
 
 void TForm2::ShowSelection() {
   const std::string path = FileListBox1.FileName();
-  Edit1.SetText(NameOf(path));
+  Edit1.SetText(ExtractFileName(path));
   if (!CheckBox1.Checked() || path.empty()) return;
   Preview(path);
 }

@@ -142,8 +142,7 @@ void TForm1::BindHandlers() {
 }
 
 void TForm1::FormCreate(TObject*) {
-  const std::string exe = ExeName();
-  AppPath = exe.substr(0, exe.rfind('/') + 1);
+  AppPath = ExtractFilePath(ExeName());
   workFolder_ = std::make_unique<TPrivateFolder>(WorkFolderPrefix);
   WorkPath = workFolder_->Path();
   BackgroundFile.clear();

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/FileUtils.h"
+
 namespace {
 
 detail::FilePtr OpenOrThrow(const std::string& path, const char* mode) {
@@ -71,10 +73,7 @@ void TByteFileWriter::Close() {
 namespace {
 
 std::string TemporaryPattern(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return folder + "." + name + ".XXXXXX";
+  return ExtractFilePath(path) + "." + ExtractFileName(path) + ".XXXXXX";
 }
 
 }  // namespace

@@ -29,6 +29,10 @@ bool SameFile(const std::string& a, const std::string& b) {
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+std::string ExtractFilePath(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+
+std::string ExtractFileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 std::string ExeName() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);

@@ -13,6 +13,11 @@ void CopyFile(const std::string& from, const std::string& to);
 // spelt: through links, "." or "..". False when either does not exist.
 bool SameFile(const std::string& a, const std::string& b);
 
+// The folder part of a path with its trailing "/" (empty when it has none), and the name
+// part without its folder.
+std::string ExtractFilePath(const std::string& path);
+std::string ExtractFileName(const std::string& path);
+
 // The running executable (through /proc/self/exe).
 std::string ExeName();
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QFont>
+#include <QColor>
 #include <QFontDatabase>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -98,3 +100,20 @@ QFont ToQFont(const TFont& font) {
 }
 
 QString ToQString(const std::string& bytes) { return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())); }
+
+QColor ToQColor(TColor color) {
+  const TColor rgb = ColorToRGB(color);
+  return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+QImage ToQImage(const TBitmap& bitmap, const TRect& part) {
+  QImage image(part.Width(), part.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < part.Height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < part.Width(); ++x) {
+      const TColor c = bitmap.GetPixel(part.Left + x, part.Top + y);
+      line[x] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+    }
+  }
+  return image;
+}

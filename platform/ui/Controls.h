@@ -136,6 +136,14 @@ protected:
 class QFont;
 QFont ToQFont(const TFont& font);
 
+// A colour as Qt paints it, a system colour as its RGB value.
+class QColor;
+QColor ToQColor(TColor color);
+
+// A rectangle of a bitmap as a Qt image (white where the bitmap does not reach).
+class QImage;
+QImage ToQImage(const TBitmap& bitmap, const TRect& part);
+
 // Bytes as Qt shows them; a name that is not valid UTF-8 shows its bytes replaced.
 class QString;
 QString ToQString(const std::string& bytes);

@@ -82,8 +82,7 @@ const struct {
 
 void AddColour(QComboBox& box, const QString& name, TColor color) {
   QPixmap swatch(24, 12);
-  const TColor rgb = ColorToRGB(color);
-  swatch.fill(QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
+  swatch.fill(ToQColor(color));
   box.addItem(QIcon(swatch), name, QVariant::fromValue(static_cast<int>(color)));
 }
 

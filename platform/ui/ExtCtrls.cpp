@@ -11,18 +11,6 @@
 
 namespace {
 
-QImage ToQImage(const TBitmap& bitmap, const TRect& part) {
-  QImage image(part.Width(), part.Height(), QImage::Format_RGB32);
-  for (int y = 0; y < part.Height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < part.Width(); ++x) {
-      const TColor c = bitmap.GetPixel(part.Left + x, part.Top + y);
-      line[x] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
-    }
-  }
-  return image;
-}
-
 TRect Intersection(const TRect& a, const TRect& b) {
   const TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
                 std::min(a.Bottom, b.Bottom)};

@@ -54,18 +54,6 @@ TShiftState ShiftOf(const QMouseEvent& e) {
   return s;
 }
 
-QImage ToImage(const TBitmap& surface) {
-  QImage image(surface.Width(), surface.Height(), QImage::Format_RGB32);
-  for (int y = 0; y < surface.Height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < surface.Width(); ++x) {
-      const TColor c = surface.GetPixel(x, y);
-      line[x] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
-    }
-  }
-  return image;
-}
-
 }  // namespace
 
 // The client area of a form: it shows the window surface, hands the mouse to the
@@ -81,7 +69,7 @@ protected:
   void paintEvent(QPaintEvent*) override {
     if (form_.controlsInvalid_) form_.RenderControls();
     QPainter painter(this);
-    painter.drawImage(0, 0, ToImage(form_.surface_));
+    painter.drawImage(0, 0, ToQImage(form_.surface_, Rect(0, 0, form_.surface_.Width(), form_.surface_.Height())));
   }
 
   void resizeEvent(QResizeEvent*) override { form_.ResizeSurface(); }
@@ -262,7 +250,6 @@ void TForm::SetEnabled(bool value) { window_->setEnabled(value); }
 
 void TForm::SetMenu(TMainMenu& menu) {
   const int clientWidth = ClientWidth(), clientHeight = ClientHeight();
-  menu_ = &menu;
   window_->menuBar = menu.CreateMenuBar(window_.get());
   SetClientSize(clientWidth, clientHeight);
 }
@@ -460,8 +447,7 @@ void TApplication::HelpContents() {
   std::string name = HelpFile;
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos) name.erase(dot);
-  const std::string exe = ExeName();
-  const std::string path = exe.substr(0, exe.rfind('/') + 1) + name + ".html";
+  const std::string path = ExtractFilePath(ExeName()) + name + ".html";
   if (!FileExists(path)) {
     ShowMessageBox(TMessageBox{TMsgDlgType::mtInformation, "Information", "The help file '" + path + "' has not been found.", {"OK"}});
     return;

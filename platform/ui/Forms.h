@@ -140,7 +140,6 @@ private:
   TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
   TBorderIcons borderIcons_;
   TFormStyle formStyle_ = TFormStyle::fsNormal;
-  TMainMenu* menu_ = nullptr;
   std::string caption_;
 };
 

@@ -45,7 +45,7 @@ TSpinEdit::TSpinEdit(TWinParent parent) : TWinControl(parent, new SpinWidget(*th
 
 void TSpinEdit::SetText(const std::string& text) {
   text_ = text;
-  if (auto* spin = static_cast<SpinWidget*>(Widget())) spin->ShowText(ToQString(text_));
+  static_cast<SpinWidget*>(Widget())->ShowText(ToQString(text_));
 }
 
 int TSpinEdit::Value() const {

@@ -134,8 +134,7 @@ void TLabel::Changed() {
     label->setText(LabelText(caption_));
     label->setAlignment(QtAlignment(alignment_) | Qt::AlignTop);
     QPalette palette = label->palette();
-    const TColor text = ColorToRGB(Font().Color);
-    palette.setColor(QPalette::WindowText, QColor(GetRValue(text), GetGValue(text), GetBValue(text)));
+    palette.setColor(QPalette::WindowText, ToQColor(Font().Color));
     label->setPalette(palette);
   }
   if (autoSize_) {
@@ -317,8 +316,7 @@ void TMemo::SetAlignment(TAlignment alignment) {
 
 void TMemo::SetColor(TColor color) {
   QPalette palette = Widget()->palette();
-  const TColor rgb = ColorToRGB(color);
-  palette.setColor(QPalette::Base, QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
+  palette.setColor(QPalette::Base, ToQColor(color));
   Widget()->setPalette(palette);
 }
 
@@ -329,8 +327,7 @@ void TMemo::SetBorder(TBorder border) {
 
 void TMemo::FontChanged() {
   QPalette palette = Widget()->palette();
-  const TColor text = ColorToRGB(Font().Color);
-  palette.setColor(QPalette::Text, QColor(GetRValue(text), GetGValue(text), GetBValue(text)));
+  palette.setColor(QPalette::Text, ToQColor(Font().Color));
   Widget()->setPalette(palette);
 }
 

@@ -103,7 +103,7 @@ TEST_P(SoundDialogTest, AFileClickedIsWrittenAsTheRowOfItsKind) {
   EXPECT_FALSE(Form1->Enabled());
   EXPECT_EQ(Dialog().Edit1.Text(), "");
   ClickFile(second);
-  EXPECT_EQ(Dialog().Edit1.Text(), NameOf(second));
+  EXPECT_EQ(Dialog().Edit1.Text(), ExtractFileName(second));
   EXPECT_EQ(Dialog().MediaPlayer1.FileName, second);
   Dialog().Button1Click(&Dialog());
   EXPECT_EQ(Form1->EventList.Row(2), (TEventCells{GetParam().Kind, second, "None", "None"}));
@@ -125,7 +125,7 @@ TEST_P(SoundDialogTest, AnotherFolderAfterAChoiceKeepsTheNameAndOkWritesAnEmptyD
   OpenForInsertion();
   ClickFile(first);
   Dialog().DirectoryListBox1.SetDirectory(tree.Path("Alpha"));
-  EXPECT_EQ(Dialog().Edit1.Text(), NameOf(first));
+  EXPECT_EQ(Dialog().Edit1.Text(), ExtractFileName(first));
   EXPECT_EQ(Dialog().FileListBox1.FileName(), "");
   Dialog().Button1Click(&Dialog());
   EXPECT_EQ(Form1->EventList.Row(2), (TEventCells{GetParam().Kind, "", "None", "None"}));
@@ -214,7 +214,7 @@ TEST_P(SoundDialogTest, ANameThatIsNotUtf8IsWrittenAndFoundAgainUnchanged) {
   const std::string odd = Media("media/" + kNotUtf8);
   OpenForInsertion();
   ClickFile(odd);
-  EXPECT_EQ(Dialog().Edit1.Text(), NameOf(odd));
+  EXPECT_EQ(Dialog().Edit1.Text(), ExtractFileName(odd));
   Dialog().Button1Click(&Dialog());
   EXPECT_EQ(Form1->EventList.Cell(TColumn::Data, 2), odd);
   Dialog().DirectoryListBox1.SetDirectory(tree.Root());
