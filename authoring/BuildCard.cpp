@@ -53,21 +53,14 @@ public:
 // however the build ends.
 class TBuildSession {
 public:
-  TBuildSession(TForm& mainWindow, TBuildProgress& progress)
-      : mainWindow_(mainWindow), progress_(progress), wasEnabled_(mainWindow.Enabled()) {
-    mainWindow_.SetEnabled(false);
-  }
-  ~TBuildSession() {
-    progress_.Hide();
-    mainWindow_.SetEnabled(wasEnabled_);
-  }
+  TBuildSession(TForm& mainWindow, TBuildProgress& progress) : noInput_(mainWindow), progress_(progress) {}
+  ~TBuildSession() { progress_.Hide(); }
   TBuildSession(const TBuildSession&) = delete;
   TBuildSession& operator=(const TBuildSession&) = delete;
 
 private:
-  TForm& mainWindow_;
+  TInputSuspended noInput_;  // the main window's input comes back after the progress window goes
   TBuildProgress& progress_;
-  bool wasEnabled_;
 };
 
 // A text file of the build; every line ends in CR LF. Left open by a failure, it is

@@ -172,18 +172,6 @@ TEventRecord ReadTextRecord(TTextFile& file) {
 
 // The main window takes no input while a file is opened: the GIF decoder lets the window
 // system run, and nothing may start inside a list that is half read.
-class TInputSuspended {
-public:
-  explicit TInputSuspended(TForm& form) : form_(form), wasEnabled_(form.Enabled()) { form_.SetEnabled(false); }
-  ~TInputSuspended() { form_.SetEnabled(wasEnabled_); }
-  TInputSuspended(const TInputSuspended&) = delete;
-  TInputSuspended& operator=(const TInputSuspended&) = delete;
-
-private:
-  TForm& form_;
-  bool wasEnabled_;
-};
-
 // The placement window is on the screen only while one text picture is made again.
 class TShownForAMoment {
 public:

@@ -143,6 +143,20 @@ private:
   std::string caption_;
 };
 
+// A form that takes no input while the object lives; its earlier state comes back after,
+// also when an exception leaves the scope.
+class TInputSuspended {
+public:
+  explicit TInputSuspended(TForm& form) : form_(form), wasEnabled_(form.Enabled()) { form_.SetEnabled(false); }
+  ~TInputSuspended() { form_.SetEnabled(wasEnabled_); }
+  TInputSuspended(const TInputSuspended&) = delete;
+  TInputSuspended& operator=(const TInputSuspended&) = delete;
+
+private:
+  TForm& form_;
+  bool wasEnabled_;
+};
+
 class TApplication {
 public:
   // Uses the QApplication that exists already (tests), or makes one from the arguments.
