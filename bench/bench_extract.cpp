@@ -86,14 +86,23 @@ void BM_Extract_reference(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * card.Size());
 }
 
-// What cp does for each file: read() and write() through one 128 KiB buffer.
-void CopyFile(const std::string& from, const std::string& to, std::vector<char>& buffer) {
+// What cp does for each file: read() and write() through one 128 KiB buffer. False when
+// a call fails.
+bool CopyLikeCp(const std::string& from, const std::string& to, std::vector<char>& buffer) {
   const int in = ::open(from.c_str(), O_RDONLY);
   const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  for (ssize_t got; (got = ::read(in, buffer.data(), buffer.size())) > 0;)
-    for (ssize_t done = 0; done < got;) done += ::write(out, buffer.data() + done, static_cast<std::size_t>(got - done));
-  ::close(out);
-  ::close(in);
+  bool ok = in >= 0 && out >= 0;
+  ssize_t got = 0;
+  while (ok && (got = ::read(in, buffer.data(), buffer.size())) > 0)
+    for (ssize_t done = 0; ok && done < got;) {
+      const ssize_t put = ::write(out, buffer.data() + done, static_cast<std::size_t>(got - done));
+      ok = put > 0;
+      done += put;
+    }
+  ok = ok && got == 0;
+  if (out >= 0) ::close(out);
+  if (in >= 0) ::close(in);
+  return ok;
 }
 
 void BM_Extract_copy_reference(benchmark::State& state) {
@@ -103,7 +112,11 @@ void BM_Extract_copy_reference(benchmark::State& state) {
     state.PauseTiming();
     auto target = std::make_unique<TPrivateFolder>("bench-extract-target-");
     state.ResumeTiming();
-    for (const std::string& name : card.names) CopyFile(card.sources.Path() + name, target->Path() + name, buffer);
+    for (const std::string& name : card.names)
+      if (!CopyLikeCp(card.sources.Path() + name, target->Path() + name, buffer)) {
+        state.SkipWithError("the copy failed");
+        return;
+      }
     state.PauseTiming();
     target.reset();
     state.ResumeTiming();

@@ -1,4 +1,5 @@
 #include "gif/LzwDecoder.h"
+#include "gif/Little64.h"
 
 #include <array>
 #include <bit>
@@ -22,24 +23,6 @@ constexpr std::size_t blockSlack = 8;
 // Completed rows leave the scratch buffer from its front; the unfinished row moves back
 // to the start once the front has moved this far.
 constexpr std::size_t frontLimit = 64 * 1024;
-
-std::uint64_t LoadLittle64(const std::uint8_t* p) {
-  std::uint64_t value = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&value, p, 8);
-  } else {
-    for (int i = 7; i >= 0; --i) value = value << 8 | p[i];
-  }
-  return value;
-}
-
-void StoreLittle64(std::uint8_t* p, std::uint64_t value) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(p, &value, 8);
-  } else {
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(value >> (8 * i));
-  }
-}
 
 // The codes' strings, so that writing one costs a load and a store per 8 pixels. A string
 // is cut into 8-byte blocks from its first pixel; each code keeps its last, partly filled
@@ -105,8 +88,9 @@ TBits EnterChunk(TBits b, const TByteBuffer& data, int chunk) {
 // Byte by byte across the end of a sub-block; stops short at the end of the data.
 TBits RefillAcrossChunks(TBits b, const TByteBuffer& data) {
   while (b.count <= 56) {
-    if (b.next == b.end) {
-      if (b.chunk == data.ChunkCount()) break;
+    // An empty sub-block holds nothing to read: go on to the next.
+    while (b.next == b.end) {
+      if (b.chunk == data.ChunkCount()) return b;
       b = EnterChunk(b, data, b.chunk + 1);
     }
     b.bits |= static_cast<std::uint64_t>(*b.next++) << b.count;

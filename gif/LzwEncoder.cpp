@@ -1,4 +1,5 @@
 #include "gif/LzwEncoder.h"
+#include "gif/Little64.h"
 
 #include <algorithm>
 #include <bit>
@@ -41,14 +42,6 @@ private:
   std::unique_ptr<std::uint32_t[]> slots_;
   unsigned shift_;
 };
-
-void StoreLittle64(std::uint8_t* p, std::uint64_t value) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(p, &value, 8);
-  } else {
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(value >> (8 * i));
-  }
-}
 
 // Codes packed least significant bit first into one run of bytes. Every Put stores the
 // 8 bytes at out, so the run keeps 8 bytes to spare; a code of width 0 adds nothing.
