@@ -12,7 +12,9 @@ namespace {
 
 // The code of every (prefix, pixel) pair of the table, in one array indexed by both, so
 // that a search is one load. Starting a new table drops exactly the pairs that the old
-// one added instead of clearing the whole array.
+// one added instead of clearing the whole array. FixedShift is the code size when it is
+// known at compile time (0: read at run time), so that a slot is a constant shift.
+template <unsigned FixedShift>
 class TPairIndex {
 public:
   explicit TPairIndex(std::uint8_t codeSize)
@@ -21,12 +23,13 @@ public:
         shift_(codeSize) {}
 
   // Prefix above pixel: the children of one prefix share cache lines.
-  std::uint32_t Slot(std::uint32_t prefix, std::uint32_t pixel) const { return prefix << shift_ | pixel; }
+  std::uint32_t Slot(std::uint32_t prefix, std::uint32_t pixel) const {
+    return prefix << (FixedShift != 0 ? FixedShift : shift_) | pixel;
+  }
 
   // 0 when the pair is not in the table: codes with a string start above the end code.
   std::uint16_t At(std::uint32_t slot) const { return codes_[slot]; }
   std::uint16_t Find(std::uint32_t prefix, std::uint32_t pixel) const { return At(Slot(prefix, pixel)); }
-  // code becomes the pair's code (also when it already was).
   void Set(std::uint32_t slot, std::uint16_t code) {
     codes_[slot] = code;
     slots_[code] = slot;
@@ -73,9 +76,16 @@ std::unique_ptr<TByteBuffer> SubBlocks(const std::uint8_t* run, TBitOut w) {
   return buffer;
 }
 
-}  // namespace
+// Makes the compiler treat both values as used here, so that the loads behind them are
+// issued before the branch that follows instead of being sunk into one of its arms.
+inline void IssueHere(std::uint32_t& a, std::uint32_t& b) {
+#if defined(__GNUC__)
+  asm volatile("" : "+r"(a), "+r"(b));
+#endif
+}
 
-std::unique_ptr<TByteBuffer> EncodeIndexed(const std::uint8_t* pixels, std::size_t count, std::uint8_t codeSize) {
+template <unsigned FixedShift>
+std::unique_ptr<TByteBuffer> EncodeWith(const std::uint8_t* pixels, std::size_t count, std::uint8_t codeSize) {
   const std::uint32_t clear = 1u << codeSize;
   const std::uint32_t endOfInformation = clear + 1;
   const std::uint32_t firstFree = clear + 2;
@@ -83,9 +93,17 @@ std::unique_ptr<TByteBuffer> EncodeIndexed(const std::uint8_t* pixels, std::size
   // Left unset: every Put stores the bytes up to and past its last bits.
   const auto run = std::make_unique_for_overwrite<std::uint8_t[]>(2 * count + 64);
   TBitOut w{run.get()};
-  TPairIndex index(codeSize);
+  TPairIndex<FixedShift> index(codeSize);
   std::uint32_t next = firstFree;
   unsigned width = codeSize + 1u;
+  // The string in hand ends before the pixel of slot: it is written, and the pair enters
+  // the table.
+  const auto end = [&](std::uint32_t current, std::uint32_t slot) {
+    w = Put(w, current, width);
+    index.Set(slot, static_cast<std::uint16_t>(next));
+    ++next;
+    width += (1u << width) < next;
+  };
   w = Put(w, clear, width);
   if (count == 0) return SubBlocks(run.get(), Put(w, endOfInformation, width));
   assert(pixels[0] < clear && "palette index beyond the colour table");
@@ -98,20 +116,58 @@ std::unique_ptr<TByteBuffer> EncodeIndexed(const std::uint8_t* pixels, std::size
     assert(current < clear && "palette index beyond the colour table");
     index.Add(previous, current, static_cast<std::uint16_t>(next));
     width += ++next < TCodeTable::MaxCodes && (1u << width) < next;
-    // While the table has room, one pixel a step: it extends the string in hand, or it
-    // ends that string (written) and begins the next one, whose pair then enters the
-    // table. Both ways do the same few stores, so the step stays short either way.
+    // While the table has room and three pixels are left, each step has at hand the
+    // searches it needs: found, the string in hand with this pixel, and after, found's
+    // string with the next pixel. Whether the string goes on is thus known a step early,
+    // and the found path waits on no load of its own step. Before the branch the step
+    // also searches the two pairs a string starting at this pixel would need if the one
+    // in hand ends here; their slots come from the pixels alone, so those loads are in
+    // flight across a mispredicted branch. The step's own new pair, the one change to
+    // the table, is forwarded into them.
+    if (k + 2 < count && next < TCodeTable::MaxCodes) {
+      std::uint32_t found = index.Find(current, pixels[k]);
+      std::uint32_t after = index.Find(found, pixels[k + 1]);
+      while (k + 2 < count && next < TCodeTable::MaxCodes) {
+        const std::uint32_t pixel = pixels[k];
+        const std::uint32_t third = pixels[k + 2];
+        assert(pixel < clear && "palette index beyond the colour table");
+        const std::uint32_t startSlot = index.Slot(pixel, pixels[k + 1]);
+        std::uint32_t started = index.At(startSlot);
+        const std::uint32_t startAfterSlot = index.Slot(started, third);
+        std::uint32_t startedAfter = index.At(startAfterSlot);
+        IssueHere(started, startedAfter);
+        ++k;
+        if (found != 0) {
+          current = found;
+          found = after;
+          after = index.Find(after, third);
+          continue;
+        }
+        const std::uint32_t slot = index.Slot(current, pixel);
+        end(current, slot);
+        if (startSlot == slot) {
+          started = next - 1;
+          startedAfter = 0;  // a new code has no children yet
+        } else if (startAfterSlot == slot) {
+          startedAfter = next - 1;
+        }
+        current = pixel;
+        found = started;
+        after = startedAfter;
+      }
+    }
+    // The last two pixels, one search a step.
     while (k < count && next < TCodeTable::MaxCodes) {
       const std::uint32_t pixel = pixels[k++];
       assert(pixel < clear && "palette index beyond the colour table");
       const std::uint32_t slot = index.Slot(current, pixel);
       const std::uint32_t code = index.At(slot);
-      const bool ends = code == 0;
-      w = Put(w, ends ? current : 0, ends ? width : 0);
-      index.Set(slot, static_cast<std::uint16_t>(ends ? next : code));
-      next += ends;
-      width += (1u << width) < next;
-      current = ends ? pixel : code;
+      if (code != 0) {
+        current = code;
+        continue;
+      }
+      end(current, slot);
+      current = pixel;
     }
     // The pixels ran out, or the table is full: the string in hand extends as far as it can.
     for (std::uint32_t code = 0; k < count && (code = index.Find(current, pixels[k])) != 0; ++k) current = code;
@@ -127,6 +183,21 @@ std::unique_ptr<TByteBuffer> EncodeIndexed(const std::uint8_t* pixels, std::size
     }
   }
   return SubBlocks(run.get(), Put(w, endOfInformation, width));
+}
+
+}  // namespace
+
+std::unique_ptr<TByteBuffer> EncodeIndexed(const std::uint8_t* pixels, std::size_t count, std::uint8_t codeSize) {
+  switch (codeSize) {  // every code size a GIF writer uses; any other at run time
+    case 2: return EncodeWith<2>(pixels, count, codeSize);
+    case 3: return EncodeWith<3>(pixels, count, codeSize);
+    case 4: return EncodeWith<4>(pixels, count, codeSize);
+    case 5: return EncodeWith<5>(pixels, count, codeSize);
+    case 6: return EncodeWith<6>(pixels, count, codeSize);
+    case 7: return EncodeWith<7>(pixels, count, codeSize);
+    case 8: return EncodeWith<8>(pixels, count, codeSize);
+    default: return EncodeWith<0>(pixels, count, codeSize);
+  }
 }
 
 }  // namespace lzw_detail

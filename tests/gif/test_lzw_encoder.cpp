@@ -1,5 +1,6 @@
 // The LZW encoder: worked examples code by code, the width steps, the clear of a full
 // table, sub-block sizes, and the indexed coder against the plain scan.
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -59,6 +60,14 @@ std::vector<std::uint8_t> PhotoLikePixels(int w, int h, int colours, std::mt1993
       const int v = (x / 7 + y / 5) % colours;
       p[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>(rng() % 10 == 0 ? rng() % colours : v);
     }
+  return p;
+}
+
+// Runs of one index, of random lengths: a string in hand, the pair that starts the next
+// string and the new pair of a step are then often one and the same.
+std::vector<std::uint8_t> RunPixels(std::size_t n, int colours, std::mt19937& rng) {
+  std::vector<std::uint8_t> p;
+  while (p.size() < n) p.insert(p.end(), std::min<std::size_t>(1 + rng() % 9, n - p.size()), rng() % colours);
   return p;
 }
 
@@ -123,11 +132,13 @@ TEST(LzwEncoder, DataOf255And256BytesSplitIntoSubBlocks) {
 
 TEST(LzwEncoder, IndexedSearchWritesTheSameBytesAsTheScan) {
   std::mt19937 rng(2024);
-  for (const int colours : {2, 3, 4, 16, 100, 256})
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {17, 3}, {64, 64}, {160, 120}}) {
-      const int codeSize = colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
-      for (const auto& pixels : {RandomPixels(static_cast<std::size_t>(w) * h, colours, rng),
-                                 PhotoLikePixels(w, h, colours, rng)}) {
+  // Every code size a GIF writer uses, and one it never does.
+  for (const auto& [colours, codeSize] : std::vector<std::pair<int, int>>{
+           {2, 2}, {3, 2}, {4, 2}, {8, 3}, {16, 4}, {32, 5}, {64, 6}, {100, 7}, {128, 7}, {256, 8}, {2, 9}})
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 1}, {17, 3}, {64, 64}, {160, 120}}) {
+      const std::size_t n = static_cast<std::size_t>(w) * h;
+      for (const auto& pixels : {RandomPixels(n, colours, rng), PhotoLikePixels(w, h, colours, rng),
+                                 RunPixels(n, colours, rng)}) {
         const auto flat = Array(pixels);
         ASSERT_EQ(Bytes(*EncodeLzw(*flat, static_cast<std::uint8_t>(codeSize), TCodeSearch::Linear)),
                   Bytes(*EncodeLzw(*flat, static_cast<std::uint8_t>(codeSize), TCodeSearch::Indexed)))
