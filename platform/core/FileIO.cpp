@@ -57,7 +57,11 @@ std::uint64_t TByteFileReader::Size() const {
   return static_cast<std::uint64_t>(size);
 }
 
-TByteFileWriter::TByteFileWriter(const std::string& path) : file_(OpenOrThrow(path, "wb")) {}
+// Small writes (a byte, a sub-block) reach the system in few big pieces, as the reader's.
+TByteFileWriter::TByteFileWriter(const std::string& path)
+    : buffer_(std::make_unique<char[]>(WriteBufferSize)), file_(OpenOrThrow(path, "wb")) {
+  std::setvbuf(file_.get(), buffer_.get(), _IOFBF, WriteBufferSize);
+}
 
 void TByteFileWriter::Write(const void* buffer, std::size_t count) {
   if (count == 0) return;

@@ -46,6 +46,8 @@ public:
   void Close();  // flushes; raises EInOutError when that fails
 
 private:
+  static constexpr std::size_t WriteBufferSize = 64 * 1024;
+  std::unique_ptr<char[]> buffer_;  // outlives file_, which uses it until it is closed
   detail::FilePtr file_;
 };
 
