@@ -46,7 +46,9 @@ public:
   void Close();  // flushes; raises EInOutError when that fails
 
 private:
-  static constexpr std::size_t WriteBufferSize = 64 * 1024;
+  // Below 64 KB: freeing a block that large makes the C library hand memory back to the
+  // system, and the next GIF written then faults in its 2 MB code table afresh.
+  static constexpr std::size_t WriteBufferSize = 32 * 1024;
   std::unique_ptr<char[]> buffer_;  // outlives file_, which uses it until it is closed
   detail::FilePtr file_;
 };
