@@ -46,8 +46,8 @@ public:
   void Close();  // flushes; raises EInOutError when that fails
 
 private:
-  // Below 64 KB: freeing a block that large makes the C library hand memory back to the
-  // system, and the next GIF written then faults in its 2 MB code table afresh.
+  // Below 64 KB: freeing a block that large has the C library check whether to hand memory
+  // back to the system; when it does, the next GIF written faults in its 2 MB code table afresh.
   static constexpr std::size_t WriteBufferSize = 32 * 1024;
   std::unique_ptr<char[]> buffer_;  // outlives file_, which uses it until it is closed
   detail::FilePtr file_;
