@@ -11,6 +11,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/FileUtils.h"
 #include "support/CardFixtures.h"
+#include "support/FinishedPicture.h"
 
 namespace fs = std::filesystem;
 
@@ -73,6 +74,16 @@ TEST_F(CardStartupTest, TwoCardsRunningAtOnceKeepTheirOwnFiles) {
   EXPECT_EQ(ReadWholeFile(second.PrivateFolder() + "Midi2.mid"), "second tune");
   EXPECT_EQ(ReadWholeFile(second.PrivateFolder() + "script.txt"), "2\r\n2\r\n");
   EXPECT_TRUE(second.StopWith(SIGTERM));
+}
+
+// The test build's hook is the one place where a card would write outside its own
+// folder: the player as it ships holds no test variable's name.
+TEST(PlayerBinary, ShipsWithoutTheTestHook) {
+  const std::string prefix = "ZANDREL_";
+  ASSERT_TRUE(std::string(FinishedPictureVariable).starts_with(prefix));
+  EXPECT_NE(ReadWholeFile(PlayerPath()).find(FinishedPictureVariable), std::string::npos) << "the test build";
+  for (const char* name : {"model", "model.ex_"})
+    EXPECT_EQ(ReadWholeFile(std::string(VELMORA_BIN_DIR) + "/" + name).find(prefix), std::string::npos) << name;
 }
 
 TEST(PlayerBinary, NeverHoldsTheStartMarkerInOnePiece) {
