@@ -124,11 +124,11 @@ void ExtractPayload(const std::string& exePath, const std::string& folder, TStri
 
   // The first listed file's bytes begin right after the card index. A length beyond
   // the file's end gives only the bytes that are there.
-  // A termination signal ends the extraction between two files: what it wrote goes,
-  // so that the card closes at once with nothing left behind.
   std::uint64_t position = bounds->Start + bounds->Length;
   const int first = extracted.Count();
   for (const TIndexEntry& entry : *entries) {
+    // A termination signal ends the extraction between two files, and what it wrote
+    // goes, so that the card closes at once with nothing left behind.
     if (AppHooks::TerminationPending()) {
       RemoveWritten(extracted, first);
       return;
