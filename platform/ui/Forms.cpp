@@ -405,6 +405,7 @@ TApplication::~TApplication() {
   signals_.reset();
   AppHooks::InstallProcessMessages(nullptr);
   AppHooks::InstallSetCursor(nullptr);
+  AppHooks::SetTerminationPending(false);  // a signal ends the application that it came to
   if (Application == this) Application = nullptr;
 }
 
