@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/AppHooks.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
@@ -26,10 +27,14 @@ struct TIndexBounds {
 // The card's file is mapped rather than read: the scan then looks at the bytes where they
 // lie, and each listed file is written straight from them, so a large card is not copied
 // through buffers twice. The matchers still see the file block by block, in file order.
+// A termination signal is looked at once per megabyte of the scan.
 std::optional<TIndexBounds> FindCardIndex(const TMappedFile& exe) {
+  constexpr std::uint64_t kBlocksPerCheck = 512;
   TPayloadScanner scanner;
-  for (std::uint64_t at = 0; at < exe.Size(); at += TPayloadScanner::BlockSize)
+  for (std::uint64_t at = 0, block = 0; at < exe.Size(); at += TPayloadScanner::BlockSize, ++block) {
+    if (block % kBlocksPerCheck == 0 && AppHooks::TerminationPending()) return std::nullopt;
     scanner.Scan(exe.Data() + at, static_cast<std::size_t>(std::min<std::uint64_t>(TPayloadScanner::BlockSize, exe.Size() - at)));
+  }
   const auto start = scanner.StartOffset();
   const auto end = scanner.EndOffset();
   // The end marker is only looked for after a start marker, but a later start marker
@@ -85,6 +90,13 @@ void WriteListedFile(const std::string& target, std::string_view bytes) {
   }
 }
 
+// Deletes the files that this extraction wrote, from entry first of extracted on, and
+// takes their entries back.
+void RemoveWritten(TStringList& extracted, int first) {
+  for (int i = first; i < extracted.Count(); ++i) DeleteFile(extracted[i]);
+  while (extracted.Count() > first) extracted.Delete(extracted.Count() - 1);
+}
+
 }  // namespace
 
 bool IsPlainFileName(const std::string& name) {
@@ -113,7 +125,14 @@ void ExtractPayload(const std::string& exePath, const std::string& folder, TStri
   // The first listed file's bytes begin right after the card index. A length beyond
   // the file's end gives only the bytes that are there.
   std::uint64_t position = bounds->Start + bounds->Length;
+  const int first = extracted.Count();
   for (const TIndexEntry& entry : *entries) {
+    // A termination signal ends the extraction between two files, and what it wrote
+    // goes, so that the card closes at once with nothing left behind.
+    if (AppHooks::TerminationPending()) {
+      RemoveWritten(extracted, first);
+      return;
+    }
     const std::string_view bytes = BytesAt(*exe, position, entry.Length);
     position += bytes.size();
     if (!IsPlainFileName(entry.Name)) continue;  // its bytes are skipped all the same

@@ -9,6 +9,8 @@
 // to write to extracted, in card index order. Writes nothing when the file cannot be
 // opened, holds no complete card index, or folder is empty. Reports no file error: a file
 // that cannot be written is missing, and a file cut short gets only the bytes left.
+// A pending termination stops it between two files; it then deletes what it wrote and
+// takes those entries out of extracted again.
 void ExtractPayload(const std::string& exePath, const std::string& folder, TStringList& extracted);
 
 // Whether a listed name is a plain file name that may be written into the folder.

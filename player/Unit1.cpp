@@ -6,7 +6,6 @@
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Picture.h"
-#include "player/FinishedPicture.h"
 #include "player/PayloadExtractor.h"
 #include "player/PictureTransitions.h"
 #include "player/TextTransitions.h"
@@ -257,7 +256,6 @@ void TForm1::EndScript() {
   Timer1.SetEnabled(false);
   RunLines = false;
   ScriptAlive = false;
-  if (!Timer2.Enabled()) SaveFinishedPicture(Image1.Picture());
 }
 
 void TForm1::action(const std::string& command, const std::string& first, const std::string& second) {
@@ -399,5 +397,4 @@ void TForm1::EndEffect() {
   Timer1.SetInterval(ScriptTickInterval);
   Timer1.SetEnabled(true);
   Timer2.SetEnabled(false);
-  if (!ScriptAlive) SaveFinishedPicture(Image1.Picture());  // the script's last line was this effect
 }

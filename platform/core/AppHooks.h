@@ -15,6 +15,12 @@ TCursor Cursor();
 void InstallProcessMessages(std::function<void()> hook);
 void InstallSetCursor(std::function<void(TCursor)> hook);
 
+// Whether a termination signal has come. The signal handler sets it; long work that runs
+// outside the message loop looks at it between its steps and undoes what it wrote.
+bool TerminationPending();
+// Safe to call from a signal handler.
+void SetTerminationPending(bool pending);
+
 }  // namespace AppHooks
 
 // The hourglass while the object lives; the default cursor afterwards, also when an

@@ -368,7 +368,8 @@ TControl* TForm::ControlAt(int x, int y) const {
   return nullptr;
 }
 
-// Signals reach the message loop through a socket pair: the handler only writes a byte.
+// Signals reach the message loop through a socket pair: the handler only sets the
+// termination flag, for work that runs outside the loop, and writes a byte.
 struct TApplication::SignalPipe {
   static inline int writeEnd = -1;
   int fds[2] = {-1, -1};
@@ -381,6 +382,7 @@ struct TApplication::SignalPipe {
       if (fd >= 0) ::close(fd);
   }
   static void OnSignal(int) {
+    AppHooks::SetTerminationPending(true);
     const char byte = 1;
     if (writeEnd < 0) return;
     [[maybe_unused]] const auto written = ::write(writeEnd, &byte, 1);
@@ -403,6 +405,7 @@ TApplication::~TApplication() {
   signals_.reset();
   AppHooks::InstallProcessMessages(nullptr);
   AppHooks::InstallSetCursor(nullptr);
+  AppHooks::SetTerminationPending(false);  // a signal ends the application that it came to
   if (Application == this) Application = nullptr;
 }
 

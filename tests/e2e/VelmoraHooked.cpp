@@ -53,7 +53,9 @@ void WriteTextPictures(const std::string& folder) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  TApplication app(argc, argv);
+  int qtArgc = 1;  // Qt sees the program's name only, as in Velmora
+  char* qtArgv[] = {argv[0], nullptr};
+  TApplication app(qtArgc, qtArgv);
   authoring::SetUpApplication(app);
   app.CloseMainFormOnSignals();
   authoring::CreateForms(app);

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include "authoring/background.h"
 #include "authoring/CardWriter.h"
+#include "authoring/menu.h"
 #include "authoring/Music.h"
 #include "authoring/OpenWin.h"
 #include "authoring/Pause.h"
@@ -23,14 +25,12 @@
 #include "authoring/Sound2.h"
 #include "authoring/SubMenu.h"
 #include "authoring/Text.h"
-#include "authoring/background.h"
-#include "authoring/menu.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/FileUtils.h"
-#include "player/FinishedPicture.h"
 #include "support/AuthoringSession.h"
 #include "support/BuildFixtures.h"
 #include "support/CardFixtures.h"
+#include "support/FinishedPicture.h"
 #include "support/GifFiles.h"
 #include "support/MediaFiles.h"
 #include "support/Waiting.h"
@@ -108,7 +108,7 @@ void EditOpenWindow(TEventList& list, const std::string& transition) {
 TEST(BuildCardPlays, CardOfEveryKindOfEventPlaysToItsEndAndCleansUp) {
   TPrivateFolder tmp{"build-card-plays-"};
   TAuthoringSession session;
-  Form1->AppPath = std::string(VELMORA_BIN_DIR) + "/";
+  Form1->AppPath = ExtractFilePath(PlayerPath());  // the test build's model.ex_
   Form1->Show();
   TEventList& list = Form1->EventList;
 

@@ -1,4 +1,5 @@
 // Cards made from the real built player, run as processes of their own.
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/FileUtils.h"
 #include "support/CardFixtures.h"
+#include "support/FinishedPicture.h"
+#include "support/Waiting.h"
 
 namespace fs = std::filesystem;
 
@@ -73,6 +76,41 @@ TEST_F(CardStartupTest, TwoCardsRunningAtOnceKeepTheirOwnFiles) {
   EXPECT_EQ(ReadWholeFile(second.PrivateFolder() + "Midi2.mid"), "second tune");
   EXPECT_EQ(ReadWholeFile(second.PrivateFolder() + "script.txt"), "2\r\n2\r\n");
   EXPECT_TRUE(second.StopWith(SIGTERM));
+}
+
+// A card that lists very many files takes seconds to extract them; a termination signal
+// in the middle ends it at once, and what it wrote goes with it. The shipped player.
+TEST_F(CardStartupTest, SignalInTheMiddleOfALongExtractionEndsTheCardAndLeavesNothing) {
+  std::vector<TCardFile> files;
+  for (int i = 0; i < 300000; ++i) files.push_back({"f" + std::to_string(i), ""});
+  const std::string card = tmp.Path() + "card";
+  MakeCard(card, files, kEmptyScript, ShippedPlayerPath());
+  const std::string tmpDir = tmp.Path() + "tmp/";
+  fs::create_directory(tmpDir);
+  TRunningCard running(card, tmpDir);
+  const std::string folder = running.PrivateFolder();
+  ASSERT_FALSE(folder.empty());
+  ASSERT_TRUE(WaitForFile(folder + "f1000", std::chrono::seconds(15)));
+  ASSERT_FALSE(FileExists(folder + "script.txt")) << "the extraction is already over";
+
+  ::kill(running.Pid(), SIGTERM);
+  EXPECT_TRUE(WaitFor([&] { return !running.Running(); }, std::chrono::seconds(2))) << "the card still runs";
+  EXPECT_TRUE(running.StopWith(SIGKILL));  // it ended well, by itself
+  EXPECT_FALSE(fs::exists(folder));
+  std::vector<std::string> left;
+  for (const auto& entry : fs::recursive_directory_iterator(tmpDir))
+    if (!entry.is_directory()) left.push_back(entry.path().string());  // Qt may leave its empty runtime folder
+  EXPECT_TRUE(left.empty()) << left.size() << " files, as " << left.front();
+}
+
+// The test build's hook is the one place where a card would write outside its own
+// folder: the player as it ships holds no test variable's name.
+TEST(PlayerBinary, ShipsWithoutTheTestHook) {
+  const std::string prefix = "ZANDREL_";
+  ASSERT_TRUE(std::string(FinishedPictureVariable).starts_with(prefix));
+  EXPECT_NE(ReadWholeFile(PlayerPath()).find(FinishedPictureVariable), std::string::npos) << "the test build";
+  for (const char* name : {"model", "model.ex_"})
+    EXPECT_EQ(ReadWholeFile(std::string(VELMORA_BIN_DIR) + "/" + name).find(prefix), std::string::npos) << name;
 }
 
 TEST(PlayerBinary, NeverHoldsTheStartMarkerInOnePiece) {

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/FileUtils.h"
-#include "player/FinishedPicture.h"
 #include "support/CardFixtures.h"
+#include "support/FinishedPicture.h"
 #include "support/GifFixtures.h"
 #include "support/Waiting.h"
 

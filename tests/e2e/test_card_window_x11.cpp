@@ -16,6 +16,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/FileUtils.h"
 #include "support/CardFixtures.h"
+#include "support/FinishedPicture.h"
 #include "support/GifFiles.h"
 #include "support/X11Session.h"
 #include "support/Waiting.h"
@@ -135,9 +136,9 @@ TEST(CardWindowX11, BackgroundDrawnWhileTheWindowIsUnmappedStaysUnderTheText) {
   const std::string picture = work.Path() + "final.ppm";
   setenv("DISPLAY", x.Display().c_str(), 1);
   setenv("QT_QPA_PLATFORM", "xcb", 1);
-  setenv("ZANDREL_FINISHED_PICTURE", picture.c_str(), 1);
+  setenv(FinishedPictureVariable, picture.c_str(), 1);
   TRunningCard running(card, work.Path());
-  unsetenv("ZANDREL_FINISHED_PICTURE");
+  unsetenv(FinishedPictureVariable);
   unsetenv("DISPLAY");
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
 

@@ -2,17 +2,16 @@
 // sequencer runs them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/core/FileIO.h"
 #include "platform/core/FileUtils.h"
 #include "platform/ui/Forms.h"
-#include "player/FinishedPicture.h"
 #include "player/PictureTransitions.h"
 #include "player/TextTransitions.h"
 #include "player/Unit1.h"
 #include "support/CardFixtures.h"
+#include "support/FinishedPicture.h"
 #include "support/TransitionFixtures.h"
 
 namespace {
@@ -154,8 +153,8 @@ TEST_F(FormTransitionsTest, FadeRepaintsTheCardAtOnce) {
   EXPECT_EQ(Window().GetPixel(0, 0), RGB(191, 191, 241));  // (0, 0, 200) a quarter of the way from white
 }
 
-// The end-to-end tests name a file for the finished card's picture: it appears once the
-// script has ended and its last effect has drawn its last step.
+// The test build of the player writes the finished card's picture: once the script has
+// ended and its last effect has drawn its last step, and only then.
 TEST(FinishedPicture, IsWrittenWhenTheLastEffectEnds) {
   TApplication app;
   TPrivateFolder work{"finished-picture-test-"};
@@ -164,14 +163,15 @@ TEST(FinishedPicture, IsWrittenWhenTheLastEffectEnds) {
   TForm1 form(card);
   form.FormCreate(&form);
   const std::string path = work.Path() + "final.ppm";
-  ::setenv(FinishedPictureVariable, path.c_str(), 1);
-  form.Timer1Timer(&form.Timer1);
+  WatchFinishedPicture(form, path);
+  form.Timer1.OnTimer(&form.Timer1);
   EXPECT_FALSE(FileExists(path));  // the effect is still to run
-  form.Timer2Timer(&form.Timer2);
+  form.Timer2.OnTimer(&form.Timer2);
   EXPECT_FALSE(FileExists(path));
   form.Image1.Canvas().SetPixel(1, 0, RGB(10, 20, 30));
-  form.Timer2Timer(&form.Timer2);
-  ::unsetenv(FinishedPictureVariable);
+  form.Timer2.OnTimer(&form.Timer2);
+  form.Image1.Canvas().SetPixel(2, 0, RGB(10, 20, 30));
+  form.Timer1.OnTimer(&form.Timer1);  // the tick after the effect: written once only
   // A white 3 x 2 card with one pixel set.
   std::string expected = "P6\n3 2\n255\n";
   for (int i = 0; i < 6; ++i) expected += i == 1 ? std::string("\x0a\x14\x1e") : std::string(3, '\xff');

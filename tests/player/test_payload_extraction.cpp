@@ -3,16 +3,19 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "authoring/CardWriter.h"
+#include "platform/core/AppHooks.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/FileUtils.h"
 #include "player/PayloadExtractor.h"
 #include "player/PayloadScanner.h"
 #include "support/CardFixtures.h"
+#include "support/Waiting.h"
 
 namespace fs = std::filesystem;
 
@@ -235,4 +238,25 @@ TEST_F(ExtractionTest, AnLfInsideANameBelongsToTheName) {
   Extract();
   EXPECT_EQ(ReadWholeFile(folder + "two\nlines"), "odd");
   EXPECT_EQ(ReadWholeFile(folder + "script.txt"), "0\r\n0\r\n");
+}
+
+// A termination signal that comes in the middle stops the extraction at the next file: what
+// it wrote goes and its entries are taken back, the entries from before stay.
+TEST_F(ExtractionTest, PendingTerminationStopsItAndTakesBackWhatItWrote) {
+  std::vector<TCardFile> files;
+  for (int i = 0; i < 200000; ++i) files.push_back({"f" + std::to_string(i), i % 2 ? "" : "bytes"});
+  files.push_back({"script.txt", "0\r\n0\r\n"});
+  Card(CardBytes(templateBytes, files));
+  extracted.Add("from an earlier card");
+  bool signalled = false;
+  std::thread signal([&] {
+    signalled = WaitForFile(folder + "f1000", std::chrono::seconds(20));
+    AppHooks::SetTerminationPending(true);
+  });
+  Extract();
+  signal.join();
+  AppHooks::SetTerminationPending(false);
+  ASSERT_TRUE(signalled) << "the signal came before the extraction had begun";
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{});
+  EXPECT_EQ(std::vector<std::string>(extracted.begin(), extracted.end()), std::vector<std::string>{"from an earlier card"});
 }

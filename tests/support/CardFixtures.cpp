@@ -45,7 +45,8 @@ bool WaitUntil(Condition condition, TRunningCard::Duration timeout) {
 
 }  // namespace
 
-std::string PlayerPath() { return std::string(VELMORA_BIN_DIR) + "/model"; }
+std::string PlayerPath() { return std::string(VELMORA_TESTS_BIN_DIR) + "/model_hooked"; }
+std::string ShippedPlayerPath() { return std::string(VELMORA_BIN_DIR) + "/model"; }
 
 std::string CardBytes(const std::string& templateBytes, const std::vector<TCardFile>& files) {
   std::vector<TListedFile> listed;
@@ -55,15 +56,17 @@ std::string CardBytes(const std::string& templateBytes, const std::vector<TCardF
   return bytes;
 }
 
-void MakeCard(const std::string& path, const std::vector<TCardFile>& files, const std::string& script) {
+void MakeCard(const std::string& path, const std::vector<TCardFile>& files, const std::string& script,
+              const std::string& templatePath) {
   std::vector<TCardFile> listed = files;
   listed.push_back({ScriptFileName, script});
   TCardExecutableWriter card(path);
-  card.AppendBytes(CardBytes(ReadWholeFile(PlayerPath()), listed));
+  card.AppendBytes(CardBytes(ReadWholeFile(templatePath), listed));
   card.Close();
 }
 
-TRunningCard::TRunningCard(const std::string& cardPath, const std::string& tmpDir, std::string folderPrefix)
+TRunningCard::TRunningCard(const std::string& cardPath, const std::string& tmpDir, std::string folderPrefix,
+                           const std::vector<std::string>& arguments)
     : tmpDir_(tmpDir),
       folderPrefix_(folderPrefix.empty() ? TForm1::TempFolderPrefix : std::move(folderPrefix)),
       foldersBefore_(CardFolders(tmpDir, folderPrefix_)) {
@@ -74,9 +77,12 @@ TRunningCard::TRunningCard(const std::string& cardPath, const std::string& tmpDi
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string program = cardPath;
-  char* argv[] = {program.data(), nullptr};
-  if (::posix_spawn(&pid_, cardPath.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+  std::vector<std::string> words = {cardPath};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  if (::posix_spawn(&pid_, cardPath.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
     throw std::runtime_error("cannot start " + cardPath);
 }
 

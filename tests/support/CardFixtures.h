@@ -12,15 +12,20 @@ struct TCardFile {
   std::string Bytes;
 };
 
-// The built player (VELMORA_BIN_DIR/model).
+// The test build of the player (model_hooked, beside the test programs, with model.ex_
+// a copy of it there): the template of the test cards. It plays as the shipped player
+// and can write a card's final picture (support/FinishedPicture.h).
 std::string PlayerPath();
+// The player as it ships (VELMORA_BIN_DIR/model).
+std::string ShippedPlayerPath();
 
 // templateBytes, then the card index listing files in order, then their bytes back to back.
 std::string CardBytes(const std::string& templateBytes, const std::vector<TCardFile>& files);
 
-// Writes a card of the built player at path (mode 0755): files in order, then
+// Writes a card of the player at templatePath (mode 0755): files in order, then
 // "script.txt" holding script, always last as Build Card lists it.
-void MakeCard(const std::string& path, const std::vector<TCardFile>& files, const std::string& script);
+void MakeCard(const std::string& path, const std::vector<TCardFile>& files, const std::string& script,
+              const std::string& templatePath = PlayerPath());
 
 // A card (or another program) running as a process of its own, with TMPDIR set to tmpDir
 // so that its private folder can be found there. The destructor kills it if it still runs.
@@ -29,8 +34,10 @@ public:
   using Duration = std::chrono::milliseconds;
   static constexpr Duration DefaultTimeout{15000};
 
-  // folderPrefix: how the private folder's name begins (the player's by default).
-  TRunningCard(const std::string& cardPath, const std::string& tmpDir, std::string folderPrefix = {});
+  // folderPrefix: how the private folder's name begins (the player's by default);
+  // arguments follow the program's name on its command line.
+  TRunningCard(const std::string& cardPath, const std::string& tmpDir, std::string folderPrefix = {},
+               const std::vector<std::string>& arguments = {});
   ~TRunningCard();
   TRunningCard(const TRunningCard&) = delete;
   TRunningCard& operator=(const TRunningCard&) = delete;

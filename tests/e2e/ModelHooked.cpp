@@ -1,0 +1,21 @@
+// The player as it ships, with one hook for the end-to-end tests: when
+// ZANDREL_FINISHED_PICTURE names a file, the card writes its final picture there
+// (support/FinishedPicture.h). The test cards are made from this build.
+#include <cstdlib>
+
+#include "platform/ui/Forms.h"
+#include "player/Unit1.h"
+#include "support/FinishedPicture.h"
+
+int main(int argc, char** argv) {
+  int qtArgc = argc > 0 ? 1 : 0;
+  char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+  TApplication app(qtArgc, qtArgv);
+  app.Title = "Zandrel";
+  app.CloseMainFormOnSignals();
+  TForm1& form = app.CreateForm<TForm1>();
+  const char* picture = std::getenv(FinishedPictureVariable);
+  if (picture && *picture) WatchFinishedPicture(form, picture);
+  app.Run();
+  return 0;
+}
