@@ -3,11 +3,7 @@
 #include "player/Unit1.h"
 
 int main(int argc, char** argv) {
-  // A card has no command-line option: Qt sees the program's name only, so that none of
-  // its own options changes how the card plays.
-  int qtArgc = argc > 0 ? 1 : 0;
-  char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
-  TApplication app(qtArgc, qtArgv);
+  TApplication app(argc > 0 ? argv[0] : nullptr);
   app.Title = "Zandrel";
   // Before the window is made, so that a signal during the extraction still closes it
   // the normal way and deletes what was written.

@@ -394,8 +394,9 @@ TApplication::TApplication() {
   InstallHooks();
 }
 
-TApplication::TApplication(int& argc, char** argv) {
-  if (!QCoreApplication::instance()) ownApp_ = std::make_unique<QApplication>(argc, argv);
+TApplication::TApplication(const char* programName) : programName_(programName ? programName : "") {
+  qtArgv_[0] = programName_.data();
+  if (!QCoreApplication::instance()) ownApp_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
   InstallHooks();
 }
 

@@ -159,9 +159,11 @@ private:
 
 class TApplication {
 public:
-  // Uses the QApplication that exists already (tests), or makes one from the arguments.
+  // Uses the QApplication that exists already (tests), or makes one that is given the
+  // program's name and nothing else: neither program has a command-line option, so none
+  // of Qt's own options may change what it does.
   TApplication();
-  TApplication(int& argc, char** argv);
+  explicit TApplication(const char* programName);
   ~TApplication();
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
@@ -201,6 +203,9 @@ private:
   void InstallHooks();
   struct SignalPipe;
 
+  std::string programName_;
+  int qtArgc_ = 1;
+  char* qtArgv_[2] = {nullptr, nullptr};  // QApplication keeps them for its lifetime
   std::unique_ptr<QApplication> ownApp_;
   std::unique_ptr<SignalPipe> signals_;
   std::unique_ptr<QWidget> helpWindow_;

@@ -8,9 +8,7 @@
 #include "support/FinishedPicture.h"
 
 int main(int argc, char** argv) {
-  int qtArgc = argc > 0 ? 1 : 0;
-  char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
-  TApplication app(qtArgc, qtArgv);
+  TApplication app(argc > 0 ? argv[0] : nullptr);
   app.Title = "Zandrel";
   app.CloseMainFormOnSignals();
   TForm1& form = app.CreateForm<TForm1>();

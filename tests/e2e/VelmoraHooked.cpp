@@ -53,9 +53,7 @@ void WriteTextPictures(const std::string& folder) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  int qtArgc = 1;  // Qt sees the program's name only, as in Velmora
-  char* qtArgv[] = {argv[0], nullptr};
-  TApplication app(qtArgc, qtArgv);
+  TApplication app(argv[0]);
   authoring::SetUpApplication(app);
   app.CloseMainFormOnSignals();
   authoring::CreateForms(app);
