@@ -69,18 +69,34 @@ void TForm7::Label1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
   Image1MouseMove(Sender, Shift, X + Label1.Left(), Y + Label1.Top());
 }
 
-void TForm7::Image1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+void TForm7::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
   if (!Placing) return;
   Placing = false;
+  // The label moves only with the pointer: a click with no move before it would fix the
+  // text where the previous one was left.
+  Label1.SetTop(Y);
+  Label1.SetLeft(X);
   memorise();
   Form1->SetEnabled(true);
 }
 
 void TForm7::Label1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-  Image1MouseDown(Sender, Button, Shift, X, Y);
+  Image1MouseDown(Sender, Button, Shift, X + Label1.Left(), Y + Label1.Top());
 }
 
 void TForm7::memorise() {
+  try {
+    Capture();
+  } catch (...) {
+    // As for a background that cannot be loaded: a "Text" row never stands without its
+    // text picture, and the program stays usable. The error box shows the message.
+    Form1->EventList.TakeBackRow(RowBefore);
+    ReturnToMainWindow(*this);
+    throw;
+  }
+}
+
+void TForm7::Capture() {
   if (Form3->CheckBox1.Checked()) DessineOmbre();
   std::unique_ptr<TGifFile> picture = CaptureTextPicture();
   TEventList& list = Form1->EventList;

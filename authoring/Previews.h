@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "authoring/EventList.h"
 #include "gif/GifUnit.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -21,6 +22,9 @@ public:
   TLabel Label1;  // the text, transparent, in front of the picture
   // True while the text follows the mouse pointer.
   bool Placing = false;
+  // Row EditRow as it stood before the text dialog's OK wrote it, given back when the
+  // capture fails.
+  TEventCells RowBefore;
 
   void FormCreate(TObject* Sender);
   void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
@@ -46,6 +50,7 @@ public:
   TRect CaptureRect() const;
 
 private:
+  void Capture();
   void PlaceControls();
   void BindHandlers();
 };

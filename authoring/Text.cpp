@@ -180,6 +180,7 @@ void TForm3::Button2Click(TObject*) {
   InformationBox("Now place the text on the background");
   Form1->SetEnabled(false);
   Form7->Placing = true;
+  Form7->RowBefore = before;
   try {
     Form7->LoadBackground(*background);
   } catch (...) {

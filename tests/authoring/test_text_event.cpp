@@ -234,6 +234,70 @@ TEST_F(TextEventTest, ClickRightAfterAMoveCapturesTheLabelWhereItNowStands) {
   EXPECT_EQ(pixels, PixelsOf(Form7->Canvas(), Form7->CaptureRect()));
 }
 
+// The label is where the last text left it until the pointer moves: a click with no move
+// before it places the text at the click all the same.
+TEST_F(TextEventTest, ClickWithoutAMovePlacesTheTextAtTheClick) {
+  Append({Kind::Background, WriteBackground(folder, "small.gif", 40, 30, SixteenColours(), Bands), "Blinds", "1"});
+  Append({Kind::Background, WriteBackground(folder, "large.gif", 300, 200, SixteenColours(), Bands), "Blinds", "1"});
+  OpenForInsert(4);
+  Write({"first"});
+  PressOk();
+  PlaceAt(250, 150);
+  OpenForInsert(3);
+  Write({"second"});
+  PressOk();
+  ASSERT_EQ(Form7->ClientWidth(), 40);
+  RunHandler([] { Click(12, 9); });
+  EXPECT_EQ(session.BoxTexts(), (std::vector<std::string>{kPlaceText, kPlaceText}));
+  EXPECT_FALSE(Form7->Visible());
+  EXPECT_TRUE(Form1->Enabled());
+  ASSERT_NE(Placement(3), nullptr);
+  EXPECT_EQ(Placement(3)->X, 12);
+  EXPECT_EQ(Placement(3)->Y, 9);
+  ASSERT_NE(Picture(3), nullptr);
+  EXPECT_EQ(PixelsOf(*Picture(3)), PixelsOf(Form7->Canvas(), Form7->CaptureRect()));
+  // On the label, the click's label coordinates are turned into picture ones.
+  OpenForEdit(3);
+  PressOk();
+  RunHandler([] { Form7->Label1MouseDown(&Form7->Label1, TMouseButton::mbLeft, {}, 3, 2); });
+  ASSERT_NE(Placement(3), nullptr);
+  EXPECT_EQ(Placement(3)->X, 15);
+  EXPECT_EQ(Placement(3)->Y, 11);
+}
+
+// A capture that fails ends as a background that cannot be loaded does: its error shown
+// once, the row given back, the placement window gone and the main window usable.
+TEST_F(TextEventTest, CaptureThatFailsGivesTheRowBackAndLeavesTheProgramUsable) {
+  AppendBackground();
+  OpenForInsert(3);
+  Write({"placed"});
+  PressOk();
+  PlaceAt(6, 6);
+  const TDataTexte* placement = Placement(3);
+  const TEventCells placed = List().Row(3);
+  const int rows = List().RowCount();
+  for (const bool edit : {false, true}) {
+    SCOPED_TRACE(edit);
+    session.Boxes.clear();
+    if (edit)
+      OpenForEdit(3);
+    else
+      OpenForInsert(3);
+    Write({"lost"});
+    PressOk();
+    // Outside the picture, where the capture takes no column.
+    RunHandler([] { Click(kWidth + 5, 5); });
+    ASSERT_EQ(session.Boxes.size(), 2u);
+    EXPECT_EQ(session.Boxes[1].Type, TMsgDlgType::mtError);
+    EXPECT_EQ(List().RowCount(), rows);
+    EXPECT_EQ(List().Row(3), placed);
+    EXPECT_EQ(Placement(3), placement);
+    EXPECT_FALSE(Form7->Visible());
+    EXPECT_FALSE(Form7->Placing);
+    EXPECT_TRUE(Form1->Enabled());
+  }
+}
+
 TEST_F(TextEventTest, TextPastThePicturesEdgesIsCutThereAndKeepsItsCorner) {
   AppendBackground();
   OpenForInsert(3);
