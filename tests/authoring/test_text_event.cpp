@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QTest>
 
 #include "authoring/Previews.h"
 #include "authoring/SubMenu.h"
@@ -416,6 +417,69 @@ TEST_F(TextEventTest, EditingRewritesTheRowInPlaceAndTheClickReplacesItsObjects)
   EXPECT_EQ(Placement(3)->Y, 30);
   EXPECT_EQ(List().RowCount(), rows);
 }
+
+namespace {
+
+// Keys typed into the memo: text, and "<Enter>" or "<Shift+Enter>".
+struct RoundTripCase {
+  const char* Name;
+  std::vector<std::string> Keys;
+  const char* Cell;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.Name; }
+
+class RoundTripTest : public TextEventTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+const RoundTripCase kRoundTripCases[] = {
+    {"Enter", {"abc", "<Enter>", "def"}, "abc\rdef\r"},
+    {"ShiftEnterBreaksTheLineLikeEnter", {"abc", "<Shift+Enter>", "def"}, "abc\rdef\r"},
+    {"ShiftEnterTwiceThenEnter", {"abc", "<Shift+Enter>", "<Shift+Enter>", "<Enter>", "def"}, "abc\r\r\rdef\r"},
+    {"ShiftEnterAtTheEnd", {"abc", "<Shift+Enter>"}, "abc\r"},
+    {"WrappedLineThenShiftEnter",
+     {"A line much longer than the memo is wide, so that it wraps", "<Shift+Enter>", "x"},
+     "A line much longer than the memo is \rwide, so that it wraps\rx\r"},
+};
+
+void Type(const std::vector<std::string>& keys) {
+  QWidget* memo = Form3->Memo1.Widget();
+  for (const std::string& key : keys) {
+    if (key == "<Enter>")
+      QTest::keyClick(memo, Qt::Key_Return);
+    else if (key == "<Shift+Enter>")
+      QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+    else
+      QTest::keyClicks(memo, QString::fromStdString(key));
+  }
+}
+
+}  // namespace
+
+// A cell once written reads back into the memo unchanged: editing the row and pressing OK
+// without a change gives the same cell and the same picture.
+TEST_P(RoundTripTest, EditedWithoutChangeGivesTheSameCellAndPicture) {
+  const RoundTripCase& c = GetParam();
+  AppendBackground();
+  OpenForInsert(3);
+  Write({}, ArialBold(14, clRed));
+  Type(c.Keys);
+  PressOk();
+  PlaceAt(5, 5);
+  const std::string cell = List().Cell(TColumn::Data, 3);
+  EXPECT_EQ(cell, c.Cell);
+  const TPixels picture = PixelsOf(*Picture(3));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    OpenForEdit(3);
+    PressOk();
+    PlaceAt(5, 5);
+    EXPECT_EQ(List().Cell(TColumn::Data, 3), cell);
+    EXPECT_EQ(PixelsOf(*Picture(3)), picture);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Memo, RoundTripTest, ::testing::ValuesIn(kRoundTripCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(TextEventTest, FontsThenCancelGivesTheMemoTheDialogsLastFont) {
   AppendBackground();
