@@ -394,6 +394,31 @@ TEST_F(TextEventTest, DoubleClickFillsTheDialogFromTheTextRow) {
   EXPECT_EQ(Form3->SpinEdit1.Text(), "1");
 }
 
+// The radio buttons show the alignment of the row opened, whatever they showed before.
+TEST_F(TextEventTest, DoubleClickChecksTheRadioButtonOfTheRowsAlignment) {
+  AppendBackground();
+  TRadioButton* const buttons[] = {&Form3->RadioButton1, &Form3->RadioButton2, &Form3->RadioButton3};
+  const TAlignment alignments[] = {TAlignment::taLeftJustify, TAlignment::taCenter, TAlignment::taRightJustify};
+  for (int i = 0; i < 3; ++i) {
+    OpenForInsert(List().RowCount() - 1);
+    Write({"aligned"});
+    Form3->Memo1.SetAlignment(alignments[i]);
+    PressOk();
+    PlaceAt(4, 4);
+  }
+  for (int row = 3; row < 6; ++row) {
+    SCOPED_TRACE(row);
+    const int expected = row - 3;
+    const int other = (expected + 1) % 3;
+    buttons[other]->SetChecked(true);
+    Form3->Memo1.SetAlignment(alignments[other]);
+    OpenForEdit(row);
+    EXPECT_EQ(Form3->Memo1.Alignment(), alignments[expected]);
+    for (int b = 0; b < 3; ++b) EXPECT_EQ(buttons[b]->Checked(), b == expected) << b;
+    Form3->Button3Click(nullptr);
+  }
+}
+
 TEST_F(TextEventTest, EditingRewritesTheRowInPlaceAndTheClickReplacesItsObjects) {
   AppendBackground();
   Append({Kind::Pause, "None", "None", "1"});
