@@ -20,6 +20,17 @@ TColor Darkened(TColor color) {
   return darker;
 }
 
+// Where a side of the picture starts on the screen for the pointer at screen position
+// pointer. A side longer than the screen's slides so that the two sides' ends meet as the
+// pointer reaches them, which brings every part of the picture under the pointer; a side
+// that fits stays at start.
+int SlidOrigin(int pointer, int picture, int screen, int start) {
+  if (picture <= screen) return start;
+  const int span = std::max(screen - 1, 1);
+  const int on = std::clamp(pointer, 0, span);
+  return on - (on * (picture - 1) + span / 2) / span;
+}
+
 }  // namespace
 
 TForm7::TForm7() : Image1(*this), Label1(*this) {
@@ -61,8 +72,14 @@ void TForm7::FormCreate(TObject*) { Placing = false; }
 
 void TForm7::Image1MouseMove(TObject*, TShiftState, int X, int Y) {
   if (!Placing) return;
-  Label1.SetTop(Y);
-  Label1.SetLeft(X);
+  const int left = ClientScreenLeft(), top = ClientScreenTop();
+  const int pointerX = left + X, pointerY = top + Y;
+  const int slidLeft = SlidOrigin(pointerX, ClientWidth(), Screen::Width(), left);
+  const int slidTop = SlidOrigin(pointerY, ClientHeight(), Screen::Height(), top);
+  if (slidLeft != left) SetLeft(Left() + slidLeft - left);
+  if (slidTop != top) SetTop(Top() + slidTop - top);
+  Label1.SetTop(pointerY - slidTop);
+  Label1.SetLeft(pointerX - slidLeft);
 }
 
 void TForm7::Label1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
