@@ -261,3 +261,47 @@ TEST(TextPlacementX11, ClickWithoutAMovePlacesTheTextAtTheClick) {
   picture.LoadFromFile(folder.Path() + "Texte3.gif");
   EXPECT_GT(PixelsOf(picture).Width, 2);
 }
+
+// A background larger than the screen slides under the pointer: at the screen's corner
+// the pointer is over the picture's corner, which a centred window leaves off the screen.
+TEST(TextPlacementX11, BackgroundLargerThanTheScreenCanTakeTheTextAtItsFarCorner) {
+  if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+  constexpr int kScreenWidth = 1024, kScreenHeight = 768, kBigWidth = 1200, kBigHeight = 900;
+  TXvfb x(kScreenWidth, kScreenHeight);
+  TPrivateFolder folder("text-placement-x11-");
+  const std::string big = WriteBackground(folder, "big.gif", kBigWidth, kBigHeight, SixteenColours(), Bands);
+  TRunningVelmora velmora(x, {folder.Path(), "Background|" + big + "|Blinds|1"});
+  const std::string main = WindowOfSize(x, 398, 265, true);
+  ASSERT_FALSE(main.empty());
+  const std::string box = WriteText(x, main, {"far"});
+  ASSERT_FALSE(box.empty());
+  x.Run({"xdotool", "windowfocus", "--sync", box, "key", "Return"});
+  const std::string placement = WindowOfSize(x, kBigWidth, kBigHeight);
+  ASSERT_FALSE(placement.empty());
+  for (const auto& [px, py] : {std::pair{500, 400}, std::pair{900, 700}, std::pair{kScreenWidth - 1, kScreenHeight - 1}}) {
+    x.Run({"xdotool", "mousemove", std::to_string(px), std::to_string(py)});
+    std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const TXvfb::TGeometry g = x.Geometry(placement);
+        return g.Left == kScreenWidth - kBigWidth && g.Top == kScreenHeight - kBigHeight;
+      },
+      10000ms))
+      << "the picture's corner at the screen's";
+  x.Run({"xdotool", "click", "1"});
+  ASSERT_TRUE(Hidden(x, placement));
+  ASSERT_TRUE(velmora.Stop());
+
+  std::ifstream position(folder.Path() + "Texte3.txt");
+  int left = -1, top = -1;
+  position >> left >> top;
+  EXPECT_EQ(left, kBigWidth - 1);
+  EXPECT_EQ(top, kBigHeight - 1);
+  TGifFile picture;
+  picture.LoadFromFile(folder.Path() + "Texte3.gif");
+  const TPixels pixels = PixelsOf(picture);
+  ASSERT_EQ(pixels.Width, 1) << "cut at the picture's edges";
+  ASSERT_EQ(pixels.Height, 1);
+  EXPECT_EQ(pixels.At(0, 0), SixteenColours()[static_cast<std::size_t>(Bands(kBigWidth - 1, kBigHeight - 1))]);
+}
