@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 #include "authoring/PictureFile.h"
 #include "authoring/Text.h"
@@ -26,9 +27,9 @@ TColor Darkened(TColor color) {
 // that fits stays at start.
 int SlidOrigin(int pointer, int picture, int screen, int start) {
   if (picture <= screen) return start;
-  const int span = std::max(screen - 1, 1);
-  const int on = std::clamp(pointer, 0, span);
-  return on - (on * (picture - 1) + span / 2) / span;
+  const std::int64_t span = std::max(screen - 1, 1);
+  const std::int64_t on = std::clamp<std::int64_t>(pointer, 0, span);
+  return static_cast<int>(on - (on * (picture - 1) + span / 2) / span);
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ public:
   TEventCells RowBefore;
 
   void FormCreate(TObject* Sender);
+  // The label hangs from the pointer. A background larger than the screen slides under
+  // it, its edges meeting the screen's as the pointer reaches them.
   void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void Label1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
