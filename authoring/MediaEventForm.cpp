@@ -48,7 +48,9 @@ void TMediaEventForm::Button3Click(TObject*) {
 
 void TMediaEventForm::Button1Click(TObject*) {
   StopTestPlay();
-  if (Edit1.Text().empty()) {
+  // The name box may still name a file while the list selects none (another folder,
+  // or a typed name): a row is never written without its path.
+  if (Edit1.Text().empty() || FileListBox1.FileName().empty()) {
     InformationBox(noFileMessage_);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 #include "authoring/PictureFile.h"
 #include "authoring/Text.h"
@@ -18,6 +19,17 @@ TColor Darkened(TColor color) {
   TColor darker = 0;
   for (const TColor channel : {0x0000FF, 0x00FF00, 0xFF0000}) darker |= ((color & channel) >> 1) & channel;
   return darker;
+}
+
+// Where a side of the picture starts on the screen for the pointer at screen position
+// pointer. A side longer than the screen's slides so that the two sides' ends meet as the
+// pointer reaches them, which brings every part of the picture under the pointer; a side
+// that fits stays at start.
+int SlidOrigin(int pointer, int picture, int screen, int start) {
+  if (picture <= screen) return start;
+  const std::int64_t span = std::max(screen - 1, 1);
+  const std::int64_t on = std::clamp<std::int64_t>(pointer, 0, span);
+  return static_cast<int>(on - (on * (picture - 1) + span / 2) / span);
 }
 
 }  // namespace
@@ -61,26 +73,48 @@ void TForm7::FormCreate(TObject*) { Placing = false; }
 
 void TForm7::Image1MouseMove(TObject*, TShiftState, int X, int Y) {
   if (!Placing) return;
-  Label1.SetTop(Y);
-  Label1.SetLeft(X);
+  const int left = ClientScreenLeft(), top = ClientScreenTop();
+  const int pointerX = left + X, pointerY = top + Y;
+  const int slidLeft = SlidOrigin(pointerX, ClientWidth(), Screen::Width(), left);
+  const int slidTop = SlidOrigin(pointerY, ClientHeight(), Screen::Height(), top);
+  if (slidLeft != left) SetLeft(Left() + slidLeft - left);
+  if (slidTop != top) SetTop(Top() + slidTop - top);
+  Label1.SetTop(pointerY - slidTop);
+  Label1.SetLeft(pointerX - slidLeft);
 }
 
 void TForm7::Label1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
   Image1MouseMove(Sender, Shift, X + Label1.Left(), Y + Label1.Top());
 }
 
-void TForm7::Image1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+void TForm7::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
   if (!Placing) return;
   Placing = false;
+  // The label moves only with the pointer: a click with no move before it would fix the
+  // text where the previous one was left.
+  Label1.SetTop(Y);
+  Label1.SetLeft(X);
   memorise();
   Form1->SetEnabled(true);
 }
 
 void TForm7::Label1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-  Image1MouseDown(Sender, Button, Shift, X, Y);
+  Image1MouseDown(Sender, Button, Shift, X + Label1.Left(), Y + Label1.Top());
 }
 
 void TForm7::memorise() {
+  try {
+    Capture();
+  } catch (...) {
+    // As for a background that cannot be loaded: a "Text" row never stands without its
+    // text picture, and the program stays usable. The error box shows the message.
+    Form1->EventList.TakeBackRow(RowBefore);
+    ReturnToMainWindow(*this);
+    throw;
+  }
+}
+
+void TForm7::Capture() {
   if (Form3->CheckBox1.Checked()) DessineOmbre();
   std::unique_ptr<TGifFile> picture = CaptureTextPicture();
   TEventList& list = Form1->EventList;

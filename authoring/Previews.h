@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "authoring/EventList.h"
 #include "gif/GifUnit.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -21,8 +22,13 @@ public:
   TLabel Label1;  // the text, transparent, in front of the picture
   // True while the text follows the mouse pointer.
   bool Placing = false;
+  // Row EditRow as it stood before the text dialog's OK wrote it, given back when the
+  // capture fails.
+  TEventCells RowBefore;
 
   void FormCreate(TObject* Sender);
+  // The label hangs from the pointer. A background larger than the screen slides under
+  // it, its edges meeting the screen's as the pointer reaches them.
   void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void Label1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -46,6 +52,7 @@ public:
   TRect CaptureRect() const;
 
 private:
+  void Capture();
   void PlaceControls();
   void BindHandlers();
 };

@@ -136,6 +136,14 @@ void TForm3::AlignMemo(TAlignment alignment) {
   Memo1.Repaint();
 }
 
+void TForm3::ShowAlignment(TAlignment alignment) {
+  Memo1.SetAlignment(alignment);
+  TRadioButton& button = alignment == TAlignment::taCenter         ? RadioButton2
+                         : alignment == TAlignment::taRightJustify ? RadioButton3
+                                                                   : RadioButton1;
+  button.SetChecked(true);
+}
+
 void TForm3::RadioButton1Click(TObject*) { AlignMemo(TAlignment::taLeftJustify); }
 void TForm3::RadioButton2Click(TObject*) { AlignMemo(TAlignment::taCenter); }
 void TForm3::RadioButton3Click(TObject*) { AlignMemo(TAlignment::taRightJustify); }
@@ -180,6 +188,7 @@ void TForm3::Button2Click(TObject*) {
   InformationBox("Now place the text on the background");
   Form1->SetEnabled(false);
   Form7->Placing = true;
+  Form7->RowBefore = before;
   try {
     Form7->LoadBackground(*background);
   } catch (...) {

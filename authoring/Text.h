@@ -63,6 +63,9 @@ public:
   void Button3Click(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
 
+  // The memo aligned as a row's text is, with the radio button of that alignment checked.
+  void ShowAlignment(TAlignment alignment);
+
 private:
   void PlaceControls();
   void PlaceFontControls();

@@ -41,7 +41,7 @@ void FillTextDialog(const TEventList& list, int row) {
   dialog.SpinEdit1.SetText(list.Cell(TColumn::Timing, row));
   if (const auto* placement = dynamic_cast<const TDataTexte*>(list.Object(TColumn::Kind, row))) {
     dialog.Memo1.SetFont(*placement->Font);
-    dialog.Memo1.SetAlignment(placement->Alignment);
+    dialog.ShowAlignment(placement->Alignment);
     dialog.CheckBox1.SetChecked(placement->Shadow);
   }
   const std::string& message = list.Cell(TColumn::Data, row);

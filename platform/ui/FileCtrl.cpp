@@ -298,14 +298,26 @@ std::string TFileListBox::FileName() const {
 
 void TFileListBox::SetFileName(const std::string& path) {
   if (!IsRegularFile(path)) throw EInvalidFileName("Invalid file name - " + path);
-  const fs::path file(path);
+  // A bare or relative name is where a file open would find it.
+  const fs::path file = fs::absolute(path);
   const std::string folder = NormalFolder(file.parent_path().string());
   if (dirList_)
     dirList_->SetDirectory(folder);
   else
     SetDirectory(folder);
-  const auto found = std::find(names_.begin(), names_.end(), file.filename().string());
-  Select(found == names_.end() ? -1 : static_cast<int>(found - names_.begin()));
+  const std::string name = file.filename().string();
+  const auto found = std::find(names_.begin(), names_.end(), name);
+  // A hidden file, or one outside the mask, is listed all the same: the file pointed at
+  // is the one selected.
+  Select(found == names_.end() ? Insert(name) : static_cast<int>(found - names_.begin()));
+}
+
+int TFileListBox::Insert(const std::string& name) {
+  const auto at = std::upper_bound(names_.begin(), names_.end(), name, LessNoCase);
+  const int index = static_cast<int>(at - names_.begin());
+  names_.insert(at, name);
+  static_cast<QListWidget*>(Widget())->insertItem(index, Shown(name));
+  return index;
 }
 
 void TFileListBox::Select(int index) {

@@ -98,8 +98,10 @@ public:
   int ItemIndex() const { return itemIndex_; }
   // The folder and name of the selected file; empty when no file is selected.
   std::string FileName() const;
-  // Shows the file's folder (through the folder list when linked) and selects the file.
-  // Raises EInvalidFileName "Invalid file name - <path>" when path names no file.
+  // Shows the file's folder (through the folder list when linked) and selects the file,
+  // listed even when hidden or outside the mask; a relative path is taken from the
+  // current folder. Raises EInvalidFileName "Invalid file name - <path>" when path
+  // names no file.
   void SetFileName(const std::string& path);
 
   // Runs when the selection differs from the one of the last run: the user's choice, the
@@ -112,6 +114,8 @@ private:
   friend class TDirectoryListBox;
   friend class FileListWidget;
   void Read();
+  // Lists a name that the reading left out, in its sorted place; its index.
+  int Insert(const std::string& name);
   void Select(int index);
   void Change();
   void UserSelected(int index);

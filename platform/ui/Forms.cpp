@@ -165,6 +165,8 @@ int TForm::Width() const { return window_->frameGeometry().width(); }
 int TForm::Height() const { return window_->frameGeometry().height(); }
 int TForm::ClientWidth() const { return widget_->width(); }
 int TForm::ClientHeight() const { return widget_->height(); }
+int TForm::ClientScreenLeft() const { return widget_->mapToGlobal(QPoint(0, 0)).x(); }
+int TForm::ClientScreenTop() const { return widget_->mapToGlobal(QPoint(0, 0)).y(); }
 
 void TForm::SetLeft(int value) { window_->move(value, Top()); }
 void TForm::SetTop(int value) { window_->move(Left(), value); }

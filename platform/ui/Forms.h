@@ -54,6 +54,9 @@ public:
   void SetHeight(int value);
   int ClientWidth() const;
   int ClientHeight() const;
+  // The client area's top-left corner on the screen.
+  int ClientScreenLeft() const;
+  int ClientScreenTop() const;
   void SetClientWidth(int value);
   void SetClientHeight(int value);
 

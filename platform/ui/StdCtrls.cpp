@@ -287,7 +287,10 @@ std::vector<std::string> TMemo::Lines() const {
     }
     for (int i = 0; i < layout->lineCount(); ++i) {
       const QTextLine line = layout->lineAt(i);
-      lines.push_back(text.mid(line.textStart(), line.textLength()).toStdString());
+      QString shown = text.mid(line.textStart(), line.textLength());
+      // Shift+Enter's line separator breaks the line as Enter does; it is not part of it.
+      if (shown.endsWith(QChar::LineSeparator)) shown.chop(1);
+      lines.push_back(shown.toStdString());
     }
   }
   if (!lines.empty() && lines.back().empty()) lines.pop_back();

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "support/MediaFiles.h"
 
 using namespace authoring;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -121,14 +123,21 @@ TEST_P(SoundDialogTest, OkWithAnEmptyNameBoxShowsItsMessageAndKeepsTheDialogOpen
   EXPECT_EQ(Form1->EventList.RowCount(), 3);
 }
 
-TEST_P(SoundDialogTest, AnotherFolderAfterAChoiceKeepsTheNameAndOkWritesAnEmptyDataCell) {
+// The name box can name a file while the list selects none: OK never writes a row
+// without a path.
+TEST_P(SoundDialogTest, OkWithNoFileSelectedRefusesWhateverTheNameBoxHolds) {
   OpenForInsertion();
   ClickFile(first);
   Dialog().DirectoryListBox1.SetDirectory(tree.Path("Alpha"));
   EXPECT_EQ(Dialog().Edit1.Text(), ExtractFileName(first));
   EXPECT_EQ(Dialog().FileListBox1.FileName(), "");
   Dialog().Button1Click(&Dialog());
-  EXPECT_EQ(Form1->EventList.Row(2), (TEventCells{GetParam().Kind, "", "None", "None"}));
+  Dialog().Edit1.SetText("typed");
+  Dialog().Button1Click(&Dialog());
+  EXPECT_EQ(session->BoxTexts(), (std::vector<std::string>(2, GetParam().NoFileMessage)));
+  EXPECT_TRUE(Dialog().Visible());
+  EXPECT_FALSE(Form1->Enabled());
+  EXPECT_EQ(Form1->EventList.RowCount(), 3);
 }
 
 TEST_P(SoundDialogTest, ATestPlayIsHeardAndGoesOnWhenAnotherFileIsPicked) {
@@ -196,6 +205,49 @@ TEST_P(SoundDialogTest, ADoubleClickPointsTheListAtTheRowsFileAndKeepsTheNameBox
   Dialog().Button1Click(&Dialog());
   EXPECT_EQ(Form1->EventList.Row(2), (TEventCells{GetParam().Kind, second, "None", "None"}));
   EXPECT_EQ(Form1->EventList.RowCount(), 4);
+}
+
+// A row's file that the list would leave out is shown and selected all the same, so that
+// OK writes the row's file again.
+TEST_P(SoundDialogTest, ADoubleClickSelectsTheRowsFileWhereverItIs) {
+  const std::string extension = GetParam().Extension;
+  const std::string unmatched = tree.Path("media/tune" + extension + "i");  // ".MIDi" under "*.MID"
+  GetParam().WriteFile(unmatched, 500);
+  const struct {
+    const char* Name;
+    std::string Data;  // the row's cell
+    std::string File;  // the file it names
+  } cases[] = {
+      {"hidden", Media("media/.hidden"), tree.Path("media/.hidden" + extension)},
+      {"outside the mask", unmatched, unmatched},
+      {"bare name", "first" + extension, first},
+  };
+  // A bare name is found where the program runs.
+  struct TWorkingFolder {
+    explicit TWorkingFolder(const std::string& folder) { fs::current_path(folder); }
+    ~TWorkingFolder() { fs::current_path(before); }
+    const fs::path before = fs::current_path();
+  } const working(tree.Path("media"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form1->EventList.Reset();
+    Form1->EventList.EditMode = false;
+    Form1->EventList.EditRow = 2;
+    Form1->EventList.PlaceRow({GetParam().Kind, c.Data, "None", "None"});
+    Dialog().DirectoryListBox1.SetDirectory(tree.Root());
+    Dialog().Edit1.SetText("earlier");
+    Form1->StringGrid1.SetRow(2);
+    Form1->StringGrid1.DblClick();
+    ASSERT_TRUE(Dialog().Visible());
+    EXPECT_EQ(fs::path(Dialog().FileListBox1.FileName()), fs::canonical(c.File));
+    ASSERT_GE(Dialog().FileListBox1.ItemIndex(), 0);
+    EXPECT_EQ(Dialog().FileListBox1.Items()[static_cast<std::size_t>(Dialog().FileListBox1.ItemIndex())],
+              fs::path(c.File).filename().string());
+    Dialog().Button1Click(&Dialog());
+    EXPECT_FALSE(Dialog().Visible());
+    EXPECT_EQ(fs::path(Form1->EventList.Cell(TColumn::Data, 2)), fs::canonical(c.File));
+  }
+  EXPECT_EQ(session->BoxTexts(), std::vector<std::string>{});
 }
 
 TEST_P(SoundDialogTest, ADoubleClickOnARowWhoseFileIsGoneOpensNothing) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QTest>
 
 #include "authoring/Previews.h"
 #include "authoring/SubMenu.h"
@@ -234,6 +235,70 @@ TEST_F(TextEventTest, ClickRightAfterAMoveCapturesTheLabelWhereItNowStands) {
   EXPECT_EQ(pixels, PixelsOf(Form7->Canvas(), Form7->CaptureRect()));
 }
 
+// The label is where the last text left it until the pointer moves: a click with no move
+// before it places the text at the click all the same.
+TEST_F(TextEventTest, ClickWithoutAMovePlacesTheTextAtTheClick) {
+  Append({Kind::Background, WriteBackground(folder, "small.gif", 40, 30, SixteenColours(), Bands), "Blinds", "1"});
+  Append({Kind::Background, WriteBackground(folder, "large.gif", 300, 200, SixteenColours(), Bands), "Blinds", "1"});
+  OpenForInsert(4);
+  Write({"first"});
+  PressOk();
+  PlaceAt(250, 150);
+  OpenForInsert(3);
+  Write({"second"});
+  PressOk();
+  ASSERT_EQ(Form7->ClientWidth(), 40);
+  RunHandler([] { Click(12, 9); });
+  EXPECT_EQ(session.BoxTexts(), (std::vector<std::string>{kPlaceText, kPlaceText}));
+  EXPECT_FALSE(Form7->Visible());
+  EXPECT_TRUE(Form1->Enabled());
+  ASSERT_NE(Placement(3), nullptr);
+  EXPECT_EQ(Placement(3)->X, 12);
+  EXPECT_EQ(Placement(3)->Y, 9);
+  ASSERT_NE(Picture(3), nullptr);
+  EXPECT_EQ(PixelsOf(*Picture(3)), PixelsOf(Form7->Canvas(), Form7->CaptureRect()));
+  // On the label, the click's label coordinates are turned into picture ones.
+  OpenForEdit(3);
+  PressOk();
+  RunHandler([] { Form7->Label1MouseDown(&Form7->Label1, TMouseButton::mbLeft, {}, 3, 2); });
+  ASSERT_NE(Placement(3), nullptr);
+  EXPECT_EQ(Placement(3)->X, 15);
+  EXPECT_EQ(Placement(3)->Y, 11);
+}
+
+// A capture that fails ends as a background that cannot be loaded does: its error shown
+// once, the row given back, the placement window gone and the main window usable.
+TEST_F(TextEventTest, CaptureThatFailsGivesTheRowBackAndLeavesTheProgramUsable) {
+  AppendBackground();
+  OpenForInsert(3);
+  Write({"placed"});
+  PressOk();
+  PlaceAt(6, 6);
+  const TDataTexte* placement = Placement(3);
+  const TEventCells placed = List().Row(3);
+  const int rows = List().RowCount();
+  for (const bool edit : {false, true}) {
+    SCOPED_TRACE(edit);
+    session.Boxes.clear();
+    if (edit)
+      OpenForEdit(3);
+    else
+      OpenForInsert(3);
+    Write({"lost"});
+    PressOk();
+    // Outside the picture, where the capture takes no column.
+    RunHandler([] { Click(kWidth + 5, 5); });
+    ASSERT_EQ(session.Boxes.size(), 2u);
+    EXPECT_EQ(session.Boxes[1].Type, TMsgDlgType::mtError);
+    EXPECT_EQ(List().RowCount(), rows);
+    EXPECT_EQ(List().Row(3), placed);
+    EXPECT_EQ(Placement(3), placement);
+    EXPECT_FALSE(Form7->Visible());
+    EXPECT_FALSE(Form7->Placing);
+    EXPECT_TRUE(Form1->Enabled());
+  }
+}
+
 TEST_F(TextEventTest, TextPastThePicturesEdgesIsCutThereAndKeepsItsCorner) {
   AppendBackground();
   OpenForInsert(3);
@@ -329,6 +394,31 @@ TEST_F(TextEventTest, DoubleClickFillsTheDialogFromTheTextRow) {
   EXPECT_EQ(Form3->SpinEdit1.Text(), "1");
 }
 
+// The radio buttons show the alignment of the row opened, whatever they showed before.
+TEST_F(TextEventTest, DoubleClickChecksTheRadioButtonOfTheRowsAlignment) {
+  AppendBackground();
+  TRadioButton* const buttons[] = {&Form3->RadioButton1, &Form3->RadioButton2, &Form3->RadioButton3};
+  const TAlignment alignments[] = {TAlignment::taLeftJustify, TAlignment::taCenter, TAlignment::taRightJustify};
+  for (int i = 0; i < 3; ++i) {
+    OpenForInsert(List().RowCount() - 1);
+    Write({"aligned"});
+    Form3->Memo1.SetAlignment(alignments[i]);
+    PressOk();
+    PlaceAt(4, 4);
+  }
+  for (int row = 3; row < 6; ++row) {
+    SCOPED_TRACE(row);
+    const int expected = row - 3;
+    const int other = (expected + 1) % 3;
+    buttons[other]->SetChecked(true);
+    Form3->Memo1.SetAlignment(alignments[other]);
+    OpenForEdit(row);
+    EXPECT_EQ(Form3->Memo1.Alignment(), alignments[expected]);
+    for (int b = 0; b < 3; ++b) EXPECT_EQ(buttons[b]->Checked(), b == expected) << b;
+    Form3->Button3Click(nullptr);
+  }
+}
+
 TEST_F(TextEventTest, EditingRewritesTheRowInPlaceAndTheClickReplacesItsObjects) {
   AppendBackground();
   Append({Kind::Pause, "None", "None", "1"});
@@ -352,6 +442,69 @@ TEST_F(TextEventTest, EditingRewritesTheRowInPlaceAndTheClickReplacesItsObjects)
   EXPECT_EQ(Placement(3)->Y, 30);
   EXPECT_EQ(List().RowCount(), rows);
 }
+
+namespace {
+
+// Keys typed into the memo: text, and "<Enter>" or "<Shift+Enter>".
+struct RoundTripCase {
+  const char* Name;
+  std::vector<std::string> Keys;
+  const char* Cell;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.Name; }
+
+class RoundTripTest : public TextEventTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+const RoundTripCase kRoundTripCases[] = {
+    {"Enter", {"abc", "<Enter>", "def"}, "abc\rdef\r"},
+    {"ShiftEnterBreaksTheLineLikeEnter", {"abc", "<Shift+Enter>", "def"}, "abc\rdef\r"},
+    {"ShiftEnterTwiceThenEnter", {"abc", "<Shift+Enter>", "<Shift+Enter>", "<Enter>", "def"}, "abc\r\r\rdef\r"},
+    {"ShiftEnterAtTheEnd", {"abc", "<Shift+Enter>"}, "abc\r"},
+    {"WrappedLineThenShiftEnter",
+     {"A line much longer than the memo is wide, so that it wraps", "<Shift+Enter>", "x"},
+     "A line much longer than the memo is \rwide, so that it wraps\rx\r"},
+};
+
+void Type(const std::vector<std::string>& keys) {
+  QWidget* memo = Form3->Memo1.Widget();
+  for (const std::string& key : keys) {
+    if (key == "<Enter>")
+      QTest::keyClick(memo, Qt::Key_Return);
+    else if (key == "<Shift+Enter>")
+      QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+    else
+      QTest::keyClicks(memo, QString::fromStdString(key));
+  }
+}
+
+}  // namespace
+
+// A cell once written reads back into the memo unchanged: editing the row and pressing OK
+// without a change gives the same cell and the same picture.
+TEST_P(RoundTripTest, EditedWithoutChangeGivesTheSameCellAndPicture) {
+  const RoundTripCase& c = GetParam();
+  AppendBackground();
+  OpenForInsert(3);
+  Write({}, ArialBold(14, clRed));
+  Type(c.Keys);
+  PressOk();
+  PlaceAt(5, 5);
+  const std::string cell = List().Cell(TColumn::Data, 3);
+  EXPECT_EQ(cell, c.Cell);
+  const TPixels picture = PixelsOf(*Picture(3));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    OpenForEdit(3);
+    PressOk();
+    PlaceAt(5, 5);
+    EXPECT_EQ(List().Cell(TColumn::Data, 3), cell);
+    EXPECT_EQ(PixelsOf(*Picture(3)), picture);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Memo, RoundTripTest, ::testing::ValuesIn(kRoundTripCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(TextEventTest, FontsThenCancelGivesTheMemoTheDialogsLastFont) {
   AppendBackground();

@@ -78,6 +78,52 @@ TEST_F(PlacementTest, BackgroundLargerThanTheScreenKeepsItsSize) {
   EXPECT_EQ(Form7->Canvas().Pixel(width - 1, height - 1), Background(width - 1, height - 1));
 }
 
+// A background larger than the screen slides under the pointer while a text is placed:
+// the pointer at a screen edge shows the picture's edge there, so every part of it can
+// be reached; the label still hangs from the pointer.
+TEST_F(PlacementTest, BackgroundLargerThanTheScreenFollowsThePointerToItsEdges) {
+  const int screenWidth = Screen::Width(), screenHeight = Screen::Height();
+  const int width = screenWidth + 320, height = screenHeight + 176;
+  Form7->LoadBackground(WriteBackground(folder, "big.gif", width, height, SixteenColours(), Bands));
+  Form7->Placing = true;
+  // The pointer at (x, y) on the screen, told in picture coordinates as a move is.
+  const auto pointAt = [&](int x, int y) {
+    Form7->Image1MouseMove(&Form7->Image1, {}, x - Form7->ClientScreenLeft(), y - Form7->ClientScreenTop());
+  };
+  const struct {
+    int X, Y;          // on the screen
+    int Left, Top;     // the picture's corner on the screen after the move
+  } moves[] = {
+      {screenWidth - 1, screenHeight - 1, screenWidth - width, screenHeight - height},
+      {0, 0, 0, 0},
+      {screenWidth - 1, 0, screenWidth - width, 0},
+      // At the screen's centre the picture is centred, as it was shown.
+      {(screenWidth - 1) / 2, (screenHeight - 1) / 2, (screenWidth - width) / 2, (screenHeight - height) / 2},
+  };
+  for (const auto& m : moves) {
+    SCOPED_TRACE(std::to_string(m.X) + ", " + std::to_string(m.Y));
+    pointAt(m.X, m.Y);
+    EXPECT_EQ(Form7->ClientScreenLeft(), m.Left);
+    EXPECT_EQ(Form7->ClientScreenTop(), m.Top);
+    EXPECT_EQ(Form7->Label1.Left(), m.X - m.Left);
+    EXPECT_EQ(Form7->Label1.Top(), m.Y - m.Top);
+    pointAt(m.X, m.Y);  // a move that changes nothing moves nothing
+    EXPECT_EQ(Form7->ClientScreenLeft(), m.Left);
+  }
+  Form7->Placing = false;
+}
+
+TEST_F(PlacementTest, BackgroundThatFitsTheScreenStaysCentredWhileTheTextMoves) {
+  Form7->LoadBackground(WriteBackground(folder, "back.gif", kWidth, kHeight, SixteenColours(), Bands));
+  const int left = Form7->ClientScreenLeft(), top = Form7->ClientScreenTop();
+  Form7->Placing = true;
+  for (const int at : {0, 1, kHeight - 1}) Form7->Image1MouseMove(&Form7->Image1, {}, at, at);
+  Form7->Placing = false;
+  EXPECT_EQ(Form7->ClientScreenLeft(), left);
+  EXPECT_EQ(Form7->ClientScreenTop(), top);
+  EXPECT_EQ(Form7->Label1.Left(), kHeight - 1);
+}
+
 TEST_F(PlacementTest, BackgroundThatCannotBeLoadedLeavesTheWindowAsItWas) {
   Form7->LoadBackground(WriteBackground(folder, "back.gif", kWidth, kHeight, SixteenColours(), Bands));
   Form7->Hide();

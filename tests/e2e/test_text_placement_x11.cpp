@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -118,6 +119,37 @@ void ExpectPlacementWindowHints(const TXvfb& x, const std::string& window) {
   EXPECT_EQ(functions & (close | minimise | maximise), 0u) << hints;
 }
 
+// Insert with the selected row, "&Text Message", the lines typed into the memo, the next
+// transition, OK: the information box that asks for the placement, still up.
+std::string WriteText(const TXvfb& x, const std::string& main, const std::vector<std::string>& lines) {
+  const int menu = x.Geometry(main).Height - 265;
+  ClickIn(x, main, 40, menu + 28);
+  const std::string chooser = WindowOfSize(x, 142, 202);
+  if (chooser.empty()) return {};
+  ClickIn(x, chooser, 70, 56);
+  const std::string dialog = WindowOfSize(x, 495, 289);
+  if (dialog.empty()) return {};
+  ClickIn(x, dialog, 100, 150);
+  x.Run({"xdotool", "key", "ctrl+a", "BackSpace"});
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) x.Run({"xdotool", "key", "Return"});
+    x.Run({"xdotool", "type", "--delay", "10", lines[i]});
+  }
+  ClickIn(x, dialog, 150, 35);
+  x.Run({"xdotool", "key", "Down", "Return"});
+  ClickIn(x, dialog, 346, 266);
+  return x.FindWindow("Information", 10000);
+}
+
+bool Hidden(const TXvfb& x, const std::string& window) {
+  return WaitFor(
+      [&] {
+        const std::vector<std::string> shown = x.VisibleWindows();
+        return std::find(shown.begin(), shown.end(), window) == shown.end();
+      },
+      10000ms);
+}
+
 TColor FromShot(std::uint32_t rgb) { return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF); }
 
 }  // namespace
@@ -129,27 +161,9 @@ TEST(TextPlacementX11, PlacedTextPictureEqualsWhatThePlacementWindowShowed) {
   const std::string background = WriteBackground(folder, "back.gif", kWidth, kHeight, SixteenColours(), Bands);
   TRunningVelmora velmora(x, {folder.Path(), "Background|" + background + "|Blinds|1"});
 
-  // Insert, then "&Text Message" in the chooser.
   const std::string main = WindowOfSize(x, 398, 265, true);
   ASSERT_FALSE(main.empty());
-  const int menu = x.Geometry(main).Height - 265;
-  ClickIn(x, main, 40, menu + 28);
-  const std::string chooser = WindowOfSize(x, 142, 202);
-  ASSERT_FALSE(chooser.empty());
-  ClickIn(x, chooser, 70, 56);
-
-  // The text dialog: a message in two lines, a transition, OK.
-  const std::string dialog = WindowOfSize(x, 495, 289);
-  ASSERT_FALSE(dialog.empty());
-  ClickIn(x, dialog, 100, 150);
-  x.Run({"xdotool", "type", "--delay", "10", "Happy day"});
-  x.Run({"xdotool", "key", "Return"});
-  x.Run({"xdotool", "type", "--delay", "10", "&more"});
-  ClickIn(x, dialog, 150, 35);
-  x.Run({"xdotool", "key", "Down", "Return"});
-  ClickIn(x, dialog, 346, 266);
-
-  const std::string box = x.FindWindow("Information", 10000);
+  const std::string box = WriteText(x, main, {"Happy day", "&more"});
   ASSERT_FALSE(box.empty());
   x.Run({"xdotool", "windowfocus", "--sync", box, "key", "Return"});
 
@@ -172,13 +186,7 @@ TEST(TextPlacementX11, PlacedTextPictureEqualsWhatThePlacementWindowShowed) {
   std::this_thread::sleep_for(300ms);
   shot = x.Grab(placement);
   x.Run({"xdotool", "click", "1"});
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        const std::vector<std::string> shown = x.VisibleWindows();
-        return std::find(shown.begin(), shown.end(), placement) == shown.end();
-      },
-      10000ms))
-      << "the click hides the placement window";
+  ASSERT_TRUE(Hidden(x, placement)) << "the click hides the placement window";
   ASSERT_TRUE(velmora.Stop());
 
   std::ifstream position(folder.Path() + "Texte3.txt");
@@ -197,4 +205,103 @@ TEST(TextPlacementX11, PlacedTextPictureEqualsWhatThePlacementWindowShowed) {
       if (pixels.At(dx, y) != FromShot(shot.At(kTextX + dx, kTextY + y)) && ++differing <= 5)
         ADD_FAILURE() << "pixel " << dx << ", " << y;
   EXPECT_EQ(differing, 0);
+}
+
+// The placement window appears under a pointer that then clicks without moving: the text
+// is placed at the click, not where the previous text was left (outside this picture).
+TEST(TextPlacementX11, ClickWithoutAMovePlacesTheTextAtTheClick) {
+  if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+  TXvfb x(1024, 768);
+  TPrivateFolder folder("text-placement-x11-");
+  const std::string small = WriteBackground(folder, "small.gif", 40, 30, SixteenColours(), Bands);
+  const std::string large = WriteBackground(folder, "large.gif", 300, 200, SixteenColours(), Bands);
+  TRunningVelmora velmora(x, {folder.Path(), "Background|" + small + "|Blinds|1", "Background|" + large + "|Blinds|1"});
+  const std::string main = WindowOfSize(x, 398, 265, true);
+  ASSERT_FALSE(main.empty());
+
+  // At the end, over the large background: placed at (250, 150).
+  std::string box = WriteText(x, main, {"first"});
+  ASSERT_FALSE(box.empty());
+  x.Run({"xdotool", "windowfocus", "--sync", box, "key", "Return"});
+  std::string placement = WindowOfSize(x, 300, 200);
+  ASSERT_FALSE(placement.empty());
+  x.Run({"xdotool", "mousemove", "--window", placement, "5", "5"});
+  x.Run({"xdotool", "mousemove", "--window", placement, "250", "150"});
+  std::this_thread::sleep_for(300ms);
+  x.Run({"xdotool", "click", "1"});
+  ASSERT_TRUE(Hidden(x, placement));
+
+  // Row 3 selected (the large background), a text inserted there over the small one.
+  const int menu = x.Geometry(main).Height - 265;
+  ClickIn(x, main, 50, menu + 44 + 3 * 18 + 9);
+  box = WriteText(x, main, {"second"});
+  ASSERT_FALSE(box.empty());
+  // Where the centred window will be, before it is there.
+  const int pointerX = (1024 - 40) / 2 + 9, pointerY = (768 - 30) / 2 + 7;
+  x.Run({"xdotool", "mousemove", std::to_string(pointerX), std::to_string(pointerY)});
+  x.Run({"xdotool", "windowfocus", "--sync", box, "key", "Return"});
+  placement = WindowOfSize(x, 40, 30);
+  ASSERT_FALSE(placement.empty());
+  const TXvfb::TGeometry at = x.Geometry(placement);
+  ASSERT_TRUE(pointerX >= at.Left && pointerX < at.Left + 40 && pointerY >= at.Top && pointerY < at.Top + 30);
+  std::this_thread::sleep_for(300ms);
+  x.Run({"xdotool", "click", "1"});
+  ASSERT_TRUE(Hidden(x, placement)) << "the click hides the placement window";
+  ASSERT_TRUE(velmora.Stop()) << "the main window takes its close request again";
+
+  const auto positionOf = [&](int row) {
+    std::ifstream file(folder.Path() + "Texte" + std::to_string(row) + ".txt");
+    int left = -1, top = -1;
+    file >> left >> top;
+    return std::pair{left, top};
+  };
+  EXPECT_EQ(positionOf(3), std::pair(pointerX - at.Left, pointerY - at.Top));
+  EXPECT_EQ(positionOf(5), std::pair(250, 150));
+  TGifFile picture;
+  picture.LoadFromFile(folder.Path() + "Texte3.gif");
+  EXPECT_GT(PixelsOf(picture).Width, 2);
+}
+
+// A background larger than the screen slides under the pointer: at the screen's corner
+// the pointer is over the picture's corner, which a centred window leaves off the screen.
+TEST(TextPlacementX11, BackgroundLargerThanTheScreenCanTakeTheTextAtItsFarCorner) {
+  if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+  constexpr int kScreenWidth = 1024, kScreenHeight = 768, kBigWidth = 1200, kBigHeight = 900;
+  TXvfb x(kScreenWidth, kScreenHeight);
+  TPrivateFolder folder("text-placement-x11-");
+  const std::string big = WriteBackground(folder, "big.gif", kBigWidth, kBigHeight, SixteenColours(), Bands);
+  TRunningVelmora velmora(x, {folder.Path(), "Background|" + big + "|Blinds|1"});
+  const std::string main = WindowOfSize(x, 398, 265, true);
+  ASSERT_FALSE(main.empty());
+  const std::string box = WriteText(x, main, {"far"});
+  ASSERT_FALSE(box.empty());
+  x.Run({"xdotool", "windowfocus", "--sync", box, "key", "Return"});
+  const std::string placement = WindowOfSize(x, kBigWidth, kBigHeight);
+  ASSERT_FALSE(placement.empty());
+  for (const auto& [px, py] : {std::pair{500, 400}, std::pair{900, 700}, std::pair{kScreenWidth - 1, kScreenHeight - 1}}) {
+    x.Run({"xdotool", "mousemove", std::to_string(px), std::to_string(py)});
+    std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const TXvfb::TGeometry g = x.Geometry(placement);
+        return g.Left == kScreenWidth - kBigWidth && g.Top == kScreenHeight - kBigHeight;
+      },
+      10000ms))
+      << "the picture's corner at the screen's";
+  x.Run({"xdotool", "click", "1"});
+  ASSERT_TRUE(Hidden(x, placement));
+  ASSERT_TRUE(velmora.Stop());
+
+  std::ifstream position(folder.Path() + "Texte3.txt");
+  int left = -1, top = -1;
+  position >> left >> top;
+  EXPECT_EQ(left, kBigWidth - 1);
+  EXPECT_EQ(top, kBigHeight - 1);
+  TGifFile picture;
+  picture.LoadFromFile(folder.Path() + "Texte3.gif");
+  const TPixels pixels = PixelsOf(picture);
+  ASSERT_EQ(pixels.Width, 1) << "cut at the picture's edges";
+  ASSERT_EQ(pixels.Height, 1);
+  EXPECT_EQ(pixels.At(0, 0), SixteenColours()[static_cast<std::size_t>(Bands(kBigWidth - 1, kBigHeight - 1))]);
 }

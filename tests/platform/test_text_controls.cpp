@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QFontDialog>
 #include <QTest>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -84,6 +85,26 @@ TEST_F(TextControlsTest, LongLineWrapsAtTheMemosWidthIntoLinesAsShown) {
   form.Show();
   memo.SetBounds(0, 0, 120, 80);
   EXPECT_EQ(memo.Lines(), lines);
+}
+
+// Typing past the memo's last visible line keeps the caret's line in view.
+TEST_F(TextControlsTest, TypingPastTheLastVisibleLineScrollsToTheCaret) {
+  form.Show();
+  TFont big;
+  big.Size = 20;
+  memo.SetFont(big);
+  auto* edit = static_cast<QTextEdit*>(memo.Widget());
+  for (int line = 0; line < 12; ++line) {
+    if (line > 0) QTest::keyClick(edit, Qt::Key_Return);
+    Type(memo, ("line " + std::to_string(line)).c_str());
+  }
+  const QRect caret = edit->cursorRect();
+  EXPECT_GE(caret.top(), 0);
+  EXPECT_LE(caret.bottom(), edit->viewport()->height());
+  EXPECT_GT(edit->verticalScrollBar()->value(), 0);
+  QTest::keyClick(edit, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_LT(edit->verticalScrollBar()->value(), caret.top()) << "and back up with the caret";
+  EXPECT_GE(edit->cursorRect().top(), 0);
 }
 
 TEST_F(TextControlsTest, AlignmentLeavesTheLinesAsTheyAre) {
