@@ -85,9 +85,13 @@ const TEffectCase kEffectCases[] = {
     {13, 11, 9, 7, 6, -3, kAllSteps},
     {13, 11, 20, 15, -4, -2, {2, 7, 201}},
     // Halves of 0.05 and 0.1 steps, and the offsets just above and below a half.
-    {40, 95, 40, 95, 0, 0, {10, 40}},
+    {95, 95, 95, 95, 0, 0, {10, 40}},
     {200, 40, 200, 40, 0, 0, {40, 100}},
     {97, 63, 61, 33, 50, 40, {7, 20}},
+    // Blinds whose strips round otherwise, and leave another gap, when the share is taken
+    // after 0.05 instead of before (width 52 at N = 10, 56 at N = 20); a mosaic whose
+    // bounds round otherwise as [100 (c - 1)] / N at N = 200.
+    {52, 26, 56, 42, 8, -5, {10, 20, 200}},
     {641, 479, 641, 479, 0, 0, {1, 2, 3}},
     {641, 479, 643, 481, 0, 0, {7}},
     {641, 479, 320, 201, 333, 290, {3}},
