@@ -292,45 +292,42 @@ TEST(LzwReference, SavedFilesAreTheReferenceBytes) {
   }
 }
 
-// Noise cut a few pixels either side of the cycle that takes the table's last code: the
-// end code right after the full table's last 12-bit code, with no clear, and the clear
-// followed by a pixel of the new table's width.
+// Inputs cut a few pixels either side of the cycle that takes the table's last code: the
+// end code right after the full table's last code, at 12 bits with no clear, and the
+// clear followed by a pixel and the end code at the new table's width.
 TEST(LzwReference, InputsEndingAroundTheCycleThatFillsTheTable) {
   TPrivateFolder folder("lzw-reference-");
   const std::pair<int, TPattern> inputs[] = {
       {2, TPattern::Noise}, {5, TPattern::Noise}, {7, TPattern::Noise}, {8, TPattern::Noise}, {8, TPattern::Runs}};
   for (const auto& [codeSize, pattern] : inputs) {
-    {
-      // Two colours, which a global table of code size 2 holds too.
-      const TImage source = MakeImage(65535, 1, codeSize == 2 ? 2 : 1 << codeSize, pattern, 100u + codeSize);
-      TFillCycle fill;
-      RefCodes(source.Pixels, codeSize, &fill);
-      ASSERT_TRUE(fill.Seen) << codeSize << " " << static_cast<int>(pattern);
-      for (std::size_t end = fill.First - 2; end <= fill.Last + 3; ++end) {
-        const std::size_t count = end + 1;
-        SCOPED_TRACE(testing::Message() << "code size " << codeSize << ", pattern " << static_cast<int>(pattern)
-                                        << ", " << count << " pixels, cycle " << fill.First << " to " << fill.Last);
-        TImage image{static_cast<int>(count), 1, std::vector<std::uint8_t>(source.Pixels.begin(), source.Pixels.begin() + count)};
-        const std::vector<TRefCode> codes = RefCodes(image.Pixels, codeSize);
-        const int clear = 1 << codeSize;
-        const TRefCode& last = codes.back();
-        const TRefCode& beforeLast = codes[codes.size() - 2];
-        if (end == fill.Last) {
-          // The reference itself reaches the case: no clear, the end code at 12 bits.
-          ASSERT_EQ(last.Width, 12);
-          ASSERT_NE(beforeLast.Code, clear);
-          ASSERT_NE(codes[codes.size() - 3].Code, clear);
-        } else if (end == fill.Last + 1) {
-          // Clear, the one pixel left and the end code at the new table's width.
-          ASSERT_EQ(codes[codes.size() - 3].Code, clear);
-          ASSERT_EQ(codes[codes.size() - 3].Width, 12);
-          ASSERT_EQ(last.Width, codeSize + 1);
-        }
-        for (TLayout layout : {TLayout::Global, TLayout::Second}) {
-          const bool globalTable = codeSize == 2 || codeSize == 4 || codeSize == 8;
-          if (layout == TLayout::Global && !globalTable) continue;
-          EXPECT_EQ(FirstDifference(Saved(image, codeSize, layout, folder), RefFile(image, codeSize, layout)), "");
-        }
+    // Two colours at code size 2, which its global table holds too.
+    const TImage source = MakeImage(65535, 1, codeSize == 2 ? 2 : 1 << codeSize, pattern, 100u + codeSize);
+    TFillCycle fill;
+    RefCodes(source.Pixels, codeSize, &fill);
+    ASSERT_TRUE(fill.Seen) << "code size " << codeSize;
+    for (std::size_t end = fill.First - 2; end <= fill.Last + 3; ++end) {
+      const std::size_t count = end + 1;
+      SCOPED_TRACE(testing::Message() << "code size " << codeSize << ", pattern " << static_cast<int>(pattern)
+                                      << ", " << count << " pixels, cycle " << fill.First << " to " << fill.Last);
+      const TImage image{static_cast<int>(count), 1, {source.Pixels.begin(), source.Pixels.begin() + count}};
+      // The reference itself reaches both cases.
+      const std::vector<TRefCode> codes = RefCodes(image.Pixels, codeSize);
+      const int clear = 1 << codeSize;
+      const TRefCode& last = codes.back();
+      const TRefCode& thirdLast = codes[codes.size() - 3];
+      if (end == fill.Last) {
+        ASSERT_EQ(last.Width, 12);
+        ASSERT_NE(codes[codes.size() - 2].Code, clear);
+        ASSERT_NE(thirdLast.Code, clear);
+      } else if (end == fill.Last + 1) {
+        ASSERT_EQ(thirdLast.Code, clear);
+        ASSERT_EQ(thirdLast.Width, 12);
+        ASSERT_EQ(last.Width, codeSize + 1);
+      }
+      for (TLayout layout : {TLayout::Global, TLayout::Second}) {
+        const bool globalTable = codeSize == 2 || codeSize == 4 || codeSize == 8;
+        if (layout == TLayout::Global && !globalTable) continue;
+        EXPECT_EQ(FirstDifference(Saved(image, codeSize, layout, folder), RefFile(image, codeSize, layout)), "");
       }
     }
   }

@@ -6,16 +6,6 @@
 
 namespace effect_reference {
 
-TColor TPicture::At(int x, int y) const {
-  if (x < 0 || y < 0 || x >= Width || y >= Height) return clWhite;
-  return Pixels[std::size_t(y) * Width + x];
-}
-
-void TPicture::Set(int x, int y, TColor color) {
-  if (x < 0 || y < 0 || x >= Width || y >= Height) return;
-  Pixels[std::size_t(y) * Width + x] = color;
-}
-
 TPicture FromBitmap(const TBitmap& bitmap) {
   TPicture p(bitmap.Width(), bitmap.Height());
   for (int y = 0; y < p.Height; ++y)
@@ -172,10 +162,12 @@ void PictureStep(int code, int n, int c, const TPicture& picture, TPicture& card
       for (int k = first; k <= last; ++k) InPlace(picture, Tile(k, w, h), card);
       return;
     }
-    case 7:
-      InPlace(picture, {Nearest(Ext(w) * 0.5L - p * (Ext(w) * 0.5L)), 0, Nearest(p * (Ext(w) * 0.5L) + Ext(w) * 0.5L), h},
-              card);
+    case 7: {
+      const long long left = Nearest(Ext(w) * 0.5L - p * (Ext(w) * 0.5L));
+      const long long right = Nearest(p * (Ext(w) * 0.5L) + Ext(w) * 0.5L);
+      InPlace(picture, {left, 0, right, h}, card);
       return;
+    }
     case 8: {
       const long long half = Nearest(Ext(w) * 0.5L);
       const long long k = Nearest(((Ext(w) * 0.5L) * Ext(c - 1)) / Ext(n));
@@ -184,10 +176,12 @@ void PictureStep(int code, int n, int c, const TPicture& picture, TPicture& card
       Copy(picture, {half, 0, w, h}, {g, 0, g + w - half, h}, card);
       return;
     }
-    case 9:
-      InPlace(picture, {0, Nearest(Ext(h) * 0.5L - p * (Ext(h) * 0.5L)), w, Nearest(p * (Ext(h) * 0.5L) + Ext(h) * 0.5L)},
-              card);
+    case 9: {
+      const long long top = Nearest(Ext(h) * 0.5L - p * (Ext(h) * 0.5L));
+      const long long bottom = Nearest(p * (Ext(h) * 0.5L) + Ext(h) * 0.5L);
+      InPlace(picture, {0, top, w, bottom}, card);
       return;
+    }
     case 10: {
       const long long half = Nearest(Ext(h) * 0.5L);
       const long long k = Nearest(((Ext(h) * 0.5L) * Ext(c - 1)) / Ext(n));

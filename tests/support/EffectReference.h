@@ -21,8 +21,14 @@ struct TPicture {
 
   TPicture() = default;
   TPicture(int width, int height) : Width(width), Height(height), Pixels(std::size_t(width) * height, clWhite) {}
-  TColor At(int x, int y) const;
-  void Set(int x, int y, TColor color);
+  TColor At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= Width || y >= Height) return clWhite;
+    return Pixels[std::size_t(y) * Width + x];
+  }
+  void Set(int x, int y, TColor color) {
+    if (x < 0 || y < 0 || x >= Width || y >= Height) return;
+    Pixels[std::size_t(y) * Width + x] = color;
+  }
 };
 
 TPicture FromBitmap(const TBitmap& bitmap);
