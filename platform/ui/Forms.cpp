@@ -26,7 +26,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/core/AppHooks.h"
 #include "platform/core/FileUtils.h"
+#include "platform/core/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -318,7 +320,9 @@ void TForm::WaitUntilMapped() {
   const QWindow* handle = window_->windowHandle();
   QElapsedTimer waited;
   waited.start();
-  while (handle && window_->isVisible() && !handle->isExposed() && waited.elapsed() < 1000) {
+  // A close asked for meanwhile does not wait for the window.
+  while (handle && window_->isVisible() && !handle->isExposed() && waited.elapsed() < 1000 &&
+         !AppHooks::TerminationPending()) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QThread::msleep(1);
   }
@@ -376,11 +380,13 @@ struct TApplication::SignalPipe {
 
   ~SignalPipe() {
     writeEnd = -1;
+    AppHooks::ClearTerminationRequest();
     notifier.reset();
     for (int fd : fds)
       if (fd >= 0) ::close(fd);
   }
   static void OnSignal(int) {
+    AppHooks::RequestTermination();  // for work that runs outside the message loop
     const char byte = 1;
     if (writeEnd < 0) return;
     [[maybe_unused]] const auto written = ::write(writeEnd, &byte, 1);
@@ -437,6 +443,7 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ShowException(const std::exception& e) {
+  if (dynamic_cast<const EAbort*>(&e)) return;  // work given up on purpose reports nothing
   std::cerr << Title << ": " << e.what() << std::endl;
   ShowMessageBox(TMessageBox{TMsgDlgType::mtError, Title, e.what(), {"OK"}});
 }
