@@ -13,9 +13,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "gif/GifUnit.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/TextFile.h"
+#include "platform/ui/Picture.h"
 
 namespace {
 
@@ -94,4 +96,21 @@ TEST(InputFiles, OnlyARegularFileIsOpenedByEveryReader) {
       EXPECT_EQ(ErrorOf([&] { reader.Open(input.Path); }, input.Path), input.Message)
           << reader.Name << ": " << input.Path;
   EXPECT_EQ(ReadWholeFile(folder.Path() + "copy"), "Pause\r\n3\r\n");
+}
+
+TEST(InputFiles, PicturesAreReadOnlyFromRegularFiles) {
+  TPrivateFolder folder("input-pictures-");
+  const struct {
+    const char* Name;
+    std::function<void(const std::string&)> Load;
+  } loaders[] = {
+      {"back.bmp", [](const std::string& p) { LoadPictureFile(p); }},
+      {"back.ico", [](const std::string& p) { LoadPictureFile(p); }},
+      {"back.gif", [](const std::string& p) { TGifFile().LoadFromFile(p); }},
+  };
+  for (const auto& loader : loaders) {
+    const std::string fifo = folder.Path() + loader.Name;
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ErrorOf([&] { loader.Load(fifo); }, fifo), "File access denied") << loader.Name;
+  }
 }

@@ -54,12 +54,13 @@ bool THookedVelmora::Running() {
 
 bool THookedVelmora::WaitForExit(Duration timeout) {
   const auto start = std::chrono::steady_clock::now();
-  while (Running()) {
-    if (std::chrono::steady_clock::now() - start > timeout) return false;
+  bool ended = true;
+  while (ended && Running()) {
+    ended = std::chrono::steady_clock::now() - start <= timeout;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   elapsed_ = std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - start);
-  return WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
+  return ended && WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
 }
 
 bool THookedVelmora::StopWith(int signal, Duration timeout) {
