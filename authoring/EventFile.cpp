@@ -242,6 +242,7 @@ std::unique_ptr<TGifFile> RebuildTextPicture(TForm1& main, int row, const TEvent
   label.SetLeft(placement.X);
   label.SetTop(placement.Y);
   Form7->Repaint();
+  AppHooks::CheckTermination();  // a closing program's repaint paints nothing to capture
   if (placement.Shadow) Form7->DessineOmbre();
   std::unique_ptr<TGifFile> picture = Form7->CaptureTextPicture();
   main.TempFiles.Add(main.WorkPath + "Texte" + std::to_string(row) + ".gif");

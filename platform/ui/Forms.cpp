@@ -306,6 +306,7 @@ void TForm::Close() {
 
 void TForm::Repaint() {
   WaitUntilMapped();
+  if (AppHooks::TerminationPending()) return;  // the program is closing: a large window paints long
   RenderControls();
   widget_->repaint();
 }
