@@ -52,11 +52,11 @@ long ResidentKiB(pid_t pid) {
   return 0;
 }
 
-// A 35-byte GIF of 8192 x 8192 pixels: its two codes leave the rest of the picture 0.
+// A 35-byte GIF of 8192 x 8192 pixels: clear, one pixel, end; the rest of the picture is 0.
 std::string HugeGif() {
   const unsigned char bytes[] = {'G', 'I', 'F', '8', '9', 'a', 0x00, 0x20, 0x00, 0x20, 0x80, 0, 0,
                                  0, 0, 0, 0xFF, 0xFF, 0xFF, 0x2C, 0, 0, 0, 0, 0x00, 0x20, 0x00, 0x20, 0,
-                                 0x02, 0x02, 0x04, 0x01, 0x00, 0x3B};
+                                 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
   return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
