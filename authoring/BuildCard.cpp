@@ -1,6 +1,8 @@
 #include "authoring/BuildCard.h"
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "authoring/menu.h"
 #include "authoring/progr.h"
 #include "gif/GifUnit.h"
+#include "platform/core/AppHooks.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/PictureLimits.h"
@@ -119,6 +122,34 @@ struct TMediaKind {
 const TMediaKind MusicFiles{"Saving Midi...", "The midi file", MusicFileName, MusicLine};
 const TMediaKind SoundFiles{"Saving Wave...", "The Wav file", SoundFileName, SoundLine};
 
+const TMediaKind* MediaKindOf(const std::string& kind) {
+  if (kind == Kind::Music) return &MusicFiles;
+  if (kind == Kind::SoundEffect) return &SoundFiles;
+  return nullptr;
+}
+
+// The player reads a listed file's length as a 32-bit signed number.
+constexpr std::uintmax_t MaxListedLength = (std::uintmax_t{1} << 31) - 1;
+
+// Why a row's file cannot go into a card whole; empty when every one can. Music and sound
+// files go in as they are; what the build makes itself (GIFs within the picture limits,
+// the card script) stays far below the bound.
+std::string OversizedFileRefusal(const TEventList& list) {
+  for (int row = 0; row < list.RowCount(); ++row) {
+    const TMediaKind* media = MediaKindOf(list.Cell(TColumn::Kind, row));
+    if (!media) continue;
+    const std::string& path = list.Cell(TColumn::Data, row);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) continue;  // refused in its turn
+    const std::uintmax_t length = std::filesystem::file_size(path, ec);
+    if (!ec && length > MaxListedLength)
+      return std::string(media->What) + " '" + path + "' is too large for a card: it holds " +
+             IntToStr(static_cast<long long>(length)) + " bytes, and a card carries files of at most " +
+             IntToStr(static_cast<long long>(MaxListedLength)) + " bytes.";
+  }
+  return {};
+}
+
 // One build, step by step.
 class TCardBuild {
 public:
@@ -151,7 +182,11 @@ private:
   void JoinCard(const std::string& cardPath);
 
   void ListFile(const std::string& name, const std::string& what);
-  void Label(const std::string& text) { progress_.Label(text); }
+  // Showing a label lets the window system in: a close asked for meanwhile ends the build.
+  void Label(const std::string& text) {
+    progress_.Label(text);
+    AppHooks::CheckTermination();
+  }
   // A copy: loading a GIF lets the window system's messages through.
   std::string Data(int row) const { return list_.Cell(TColumn::Data, row); }
   const std::string& Transition(int row) const { return list_.Cell(TColumn::Transition, row); }
@@ -198,8 +233,10 @@ void TCardBuild::FindCardSize() {
 // Every row, the titles and the empty last row included: they are of no kind.
 void TCardBuild::WriteRows() {
   const int rowCount = list_.RowCount();
-  for (int i = 1; i <= rowCount; ++i)
+  for (int i = 1; i <= rowCount; ++i) {
+    AppHooks::CheckTermination();
     if (WriteRow(i, i - 1)) progress_.Progress(RowProgress(i, rowCount));
+  }
 }
 
 bool TCardBuild::WriteRow(int i, int row) {
@@ -259,11 +296,13 @@ void TCardBuild::WriteBackground(int i, int row) {
   std::unique_ptr<TByteArray2D> pixels;
   BitmapToPixels(*picture, table, pixels);
   progress_.Progress(HalfRowProgress(i, list_.RowCount()));
+  AppHooks::CheckTermination();  // each step of a large picture takes long
   {
     TGifFile gif;
     gif.AddSubImage(table, *pixels);
     gif.SaveToFile(workPath_ + name);
   }
+  AppHooks::CheckTermination();
   tempFiles_.Add(workPath_ + name);
   ListFile(name, "The picture '" + path + "'");
 }
@@ -313,6 +352,7 @@ void TCardBuild::JoinCard(const std::string& cardPath) {
   progress_.Progress(90);
   const int n = static_cast<int>(files_.size());
   for (int k = 1; k <= n; ++k) {
+    AppHooks::CheckTermination();
     const std::string path = workPath_ + files_[static_cast<std::size_t>(k - 1)];
     card.AppendFile(path);
     DeleteFile(path);
@@ -369,10 +409,11 @@ void BuildCard(TForm1& form, TBuildProgress& progress) {
   const TRunningFlag running;
   const std::string cardPath = AskCardPath(form.SaveDialog1);
   if (cardPath.empty()) return;
-  if (const std::string refusal = CardPathRefusal(form, cardPath); !refusal.empty()) {
-    InformationBox(refusal);
-    return;
-  }
+  for (const std::string& refusal : {CardPathRefusal(form, cardPath), OversizedFileRefusal(form.EventList)})
+    if (!refusal.empty()) {
+      InformationBox(refusal);
+      return;
+    }
   if (RunBuild(form, progress, cardPath)) InformationBox("The card has been successfully created");
 }
 

@@ -36,7 +36,9 @@ private:
 
 // Asks for the card's path in the main window's SaveDialog1, then builds the card of its
 // event list there. A refused input or a missing file ends the build with an information
-// message; an input/output error escapes as its exception. However it ends, the progress
+// message; a music or sound file too long for a card's index (2^31 bytes or more) is
+// refused so before anything is written. An input/output error escapes as its exception,
+// and a pending termination ends the build with EAbort. However it ends, the progress
 // window is hidden, every file is closed, and a failed build leaves no card and the file
 // at the path untouched. While a build runs the main window takes no input, and a second
 // call does nothing.

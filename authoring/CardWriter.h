@@ -64,7 +64,8 @@ const char* MarkerIn(const std::string& bytes);
 class TCardExecutableWriter {
 public:
   explicit TCardExecutableWriter(const std::string& path);  // raises EInOutError
-  // Appends a file whole, through one buffer of its full length; raises EInOutError.
+  // Appends a file whole, through one buffer of its full length; raises EInOutError, and
+  // EAbort when a termination is pending during a large file.
   void AppendFile(const std::string& path);
   void AppendBytes(const std::string& bytes);
   void Close();  // raises EInOutError

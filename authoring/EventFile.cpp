@@ -6,6 +6,7 @@
 #include "authoring/Previews.h"
 #include "authoring/menu.h"
 #include "gif/GifUnit.h"
+#include "platform/core/AppHooks.h"
 #include "platform/core/AtomicWrite.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/PictureLimits.h"
@@ -194,19 +195,39 @@ bool WithinReach(const TLabel& label, const TImage& background, const TDataTexte
   return left < background.Width() && top < background.Height() && left + boxWidth > 0 && top + boxHeight > 0;
 }
 
+// The row whose background one Open last loaded into the placement window: the texts
+// above which it is in force are made over it as it stands. Nothing else touches the
+// window's picture while a file is opened.
+struct TLoadedBackground {
+  int Row = -1;  // none
+};
+
+void ShowBackground(const std::string& path, int row, TLoadedBackground& loaded) {
+  if (loaded.Row == row) {
+    Form7->Show();
+    return;
+  }
+  loaded.Row = -1;  // until the new one stands whole
+  Form7->LoadBackground(path);
+  loaded.Row = row;
+}
+
 // The text picture of a record at row, made as the placement window captured it: the
 // record's text over the background in force above the row. Null when that background
 // does not exist (the message says so).
-std::unique_ptr<TGifFile> RebuildTextPicture(TForm1& main, int row, const TEventRecord& record) {
+std::unique_ptr<TGifFile> RebuildTextPicture(TForm1& main, int row, const TEventRecord& record,
+                                             TLoadedBackground& loaded) {
   const TEventList& list = main.EventList;
   // Row 0 when there is none: the name looked up is then the title "Data".
-  main.BackgroundFile = list.Cell(TColumn::Data, list.BackgroundAbove(row));
+  const int backgroundRow = list.BackgroundAbove(row);
+  main.BackgroundFile = list.Cell(TColumn::Data, backgroundRow);
   if (!FileExists(main.BackgroundFile)) {
     InformationBox("The picture '" + main.BackgroundFile + "' has not been found.");
     return nullptr;
   }
   const TShownForAMoment shown(*Form7);
-  Form7->LoadBackground(main.BackgroundFile);
+  ShowBackground(main.BackgroundFile, backgroundRow, loaded);
+  AppHooks::CheckTermination();  // before the window is painted: a large one takes long
   const TDataTexte& placement = *record.Placement;
   TLabel& label = Form7->Label1;
   label.SetFont(*placement.Font);
@@ -221,6 +242,7 @@ std::unique_ptr<TGifFile> RebuildTextPicture(TForm1& main, int row, const TEvent
   label.SetLeft(placement.X);
   label.SetTop(placement.Y);
   Form7->Repaint();
+  AppHooks::CheckTermination();  // a closing program's repaint paints nothing to capture
   if (placement.Shadow) Form7->DessineOmbre();
   std::unique_ptr<TGifFile> picture = Form7->CaptureTextPicture();
   main.TempFiles.Add(main.WorkPath + "Texte" + std::to_string(row) + ".gif");
@@ -267,11 +289,13 @@ void TForm1::Openscript1Click(TObject*) {
   EventList.SetRowCount(2);
   // Each record is written into the empty last row only once it is whole, so that a
   // reading that ends early leaves the records before and one empty last row.
+  TLoadedBackground loaded;
   for (int row = 1; !file.Eof(); ++row) {
+    AppHooks::CheckTermination();  // the program is closing: the list goes with it
     TEventRecord record = ReadEventRecord(file);
     std::unique_ptr<TGifFile> picture;
     if (record.Placement) {
-      picture = RebuildTextPicture(*this, row, record);
+      picture = RebuildTextPicture(*this, row, record, loaded);
       if (!picture) return;
     }
     EventList.SetRow(row, record.Cells);

@@ -167,6 +167,8 @@ std::uint8_t* TRowWriter::StoreCompletedRows(std::uint8_t* out) {
 
 void TRowWriter::StoreRow(const std::uint8_t* row) {
   AppHooks::ProcessMessages();
+  // A large picture takes long: a close asked for meanwhile gives the decoding up.
+  AppHooks::CheckTermination();
   pixels_.SetRow(row_ + 1, row);
   row_ = order_ == TRowOrder::Interlaced ? NextInterlacedRow(row_, pixels_.Rows(), pass_) : row_ + 1;
 }

@@ -2,13 +2,14 @@
 
 #include <atomic>
 
+#include "platform/core/SysUtils.h"
+
 namespace {
 std::function<void()> processMessagesHook;
 std::function<void(TCursor)> setCursorHook;
 TCursor currentCursor = TCursor::crDefault;
-// Lock-free, so that a signal handler may set it.
 std::atomic<bool> terminationPending{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 }  // namespace
 
 namespace AppHooks {
@@ -27,7 +28,12 @@ TCursor Cursor() { return currentCursor; }
 void InstallProcessMessages(std::function<void()> hook) { processMessagesHook = std::move(hook); }
 void InstallSetCursor(std::function<void(TCursor)> hook) { setCursorHook = std::move(hook); }
 
+void RequestTermination() { terminationPending.store(true, std::memory_order_relaxed); }
 bool TerminationPending() { return terminationPending.load(std::memory_order_relaxed); }
-void SetTerminationPending(bool pending) { terminationPending.store(pending, std::memory_order_relaxed); }
+void ClearTerminationRequest() { terminationPending.store(false, std::memory_order_relaxed); }
+
+void CheckTermination() {
+  if (TerminationPending()) throw EAbort();
+}
 
 }  // namespace AppHooks

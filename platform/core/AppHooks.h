@@ -15,11 +15,15 @@ TCursor Cursor();
 void InstallProcessMessages(std::function<void()> hook);
 void InstallSetCursor(std::function<void(TCursor)> hook);
 
-// Whether a termination signal has come. The signal handler sets it; long work that runs
-// outside the message loop looks at it between its steps and undoes what it wrote.
+// A termination asked for (SIGTERM, SIGINT, SIGHUP): the signal handler notes it, and long
+// work that runs outside the message loop looks at it between its steps, so that the
+// close it waits for is not held up. RequestTermination is safe in a signal handler.
+void RequestTermination();
 bool TerminationPending();
-// Safe to call from a signal handler.
-void SetTerminationPending(bool pending);
+void ClearTerminationRequest();
+// Raises EAbort when a termination is pending: the work is given up, each owner undoing
+// what it wrote as the exception passes, and nothing is shown for it.
+void CheckTermination();
 
 }  // namespace AppHooks
 

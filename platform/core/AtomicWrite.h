@@ -6,4 +6,5 @@
 
 // Raises EInOutError when the file cannot be written; the temporary file is removed then
 // and a file that was there before stays as it was. A file replaced keeps its permissions.
+// Through a symbolic link, the file that it names is replaced and the link stays a link.
 void WriteFileAtomically(const std::string& path, const std::string& bytes);

@@ -1,5 +1,6 @@
 #include "platform/core/FileIO.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/AppHooks.h"
 #include "platform/core/FileUtils.h"
 
 namespace {
@@ -17,9 +19,41 @@ detail::FilePtr OpenOrThrow(const std::string& path, const char* mode) {
   return f;
 }
 
+EInOutError NotARegularFile() { return EInOutError::FromErrno(EACCES); }
+
+// What a piece of a large read or write may hold before a termination is looked at again.
+constexpr std::size_t LargePiece = std::size_t{16} << 20;
+
 }  // namespace
 
-TByteFileReader::TByteFileReader(const std::string& path) : file_(OpenOrThrow(path, "rb")) { UseReadBuffer(); }
+namespace detail {
+
+FilePtr OpenRegularFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) throw EInOutError::FromErrno(errno);
+  if (!S_ISREG(st.st_mode)) throw NotARegularFile();
+  // Non-blocking, so that a FIFO put in its place meanwhile cannot hold the open up.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw EInOutError::FromErrno(errno);
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (!regular || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int err = errno;
+    ::close(fd);
+    throw regular ? EInOutError::FromErrno(err) : NotARegularFile();
+  }
+  FilePtr file(::fdopen(fd, "rb"));
+  if (!file) {
+    const int err = errno;
+    ::close(fd);
+    throw EInOutError::FromErrno(err);
+  }
+  return file;
+}
+
+}  // namespace detail
+
+TByteFileReader::TByteFileReader(const std::string& path) : file_(detail::OpenRegularFile(path)) { UseReadBuffer(); }
 
 // Small reads (a scan in 2048-byte blocks, a decoder byte by byte) are served from a
 // buffer large enough that the system is asked for the file in few big pieces; the C
@@ -82,7 +116,9 @@ std::string TemporaryPattern(const std::string& path) {
 
 }  // namespace
 
-TReplacingFileWriter::TReplacingFileWriter(const std::string& path) : path_(path), temporary_(TemporaryPattern(path)) {
+// Through a symbolic link the file it names is replaced, beside that file; the link stays.
+TReplacingFileWriter::TReplacingFileWriter(const std::string& path)
+    : path_(FollowLinks(path)), temporary_(TemporaryPattern(path_)) {
   const int fd = ::mkostemp(temporary_.data(), O_CLOEXEC);
   if (fd < 0) {
     const int err = errno;
@@ -187,7 +223,10 @@ TMappedFile::~TMappedFile() {
 std::string ReadWholeFile(const std::string& path) {
   TByteFileReader reader(path);
   std::string bytes(static_cast<std::size_t>(reader.Size()), '\0');
-  reader.ReadExact(bytes.data(), bytes.size());
+  for (std::size_t done = 0; done < bytes.size(); done += LargePiece) {
+    if (done > 0) AppHooks::CheckTermination();
+    reader.ReadExact(bytes.data() + done, std::min(LargePiece, bytes.size() - done));
+  }
   return bytes;
 }
 

@@ -15,12 +15,20 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// An input file opened for reading, only when it is a regular file: a FIFO would hold the
+// open up for ever and a device would never end, so they and a folder are refused with
+// "File access denied" (a missing file with "File not found"). The name is looked at
+// before the open, and what the open gave is looked at again, without waiting, since the
+// name may have been given to something else in between.
+FilePtr OpenRegularFile(const std::string& path);
 }  // namespace detail
 
 // A byte file open for reading; closed when the object goes.
 class TByteFileReader {
 public:
-  // Raises EInOutError ("File not found", ...) when the file cannot be opened.
+  // Raises EInOutError ("File not found", "File access denied" for anything but a
+  // regular file, ...) when the file cannot be opened.
   explicit TByteFileReader(const std::string& path);
   // Reads up to count bytes and returns how many it got (0 at the end).
   std::size_t Read(void* buffer, std::size_t count);
@@ -56,6 +64,8 @@ private:
 // A file written under a temporary name in the folder of its path, and put in place whole
 // by Commit: given its mode, flushed to disk and renamed over the path. Until then a file
 // of that name stays as it was; a writer that is never committed removes its temporary.
+// A path that is a symbolic link stands for the file that the link names (FollowLinks):
+// that file is replaced, and the link is kept.
 class TReplacingFileWriter {
 public:
   explicit TReplacingFileWriter(const std::string& path);  // raises EInOutError
@@ -107,6 +117,7 @@ private:
   std::uint64_t size_ = 0;
 };
 
-// Whole-file helpers.
+// Whole-file helpers. A large file is read in pieces, and a pending termination gives the
+// reading up between them (EAbort).
 std::string ReadWholeFile(const std::string& path);  // raises EInOutError
 void WriteWholeFile(const std::string& path, const std::string& bytes);  // raises EInOutError

@@ -1,5 +1,6 @@
 #include "platform/core/FileUtils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -9,10 +10,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/AppHooks.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/SysUtils.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+// What a piece of a large copy may hold before a termination is looked at again.
+constexpr std::size_t CopyPiece = std::size_t{16} << 20;
+}  // namespace
 
 bool FileExists(const std::string& path) {
   std::error_code ec;
@@ -21,12 +28,35 @@ bool FileExists(const std::string& path) {
 
 bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
-void CopyFile(const std::string& from, const std::string& to) { WriteWholeFile(to, ReadWholeFile(from)); }
+void CopyFile(const std::string& from, const std::string& to) {
+  const std::string bytes = ReadWholeFile(from);
+  TByteFileWriter writer(to);
+  for (std::size_t done = 0; done < bytes.size(); done += CopyPiece) {
+    if (done > 0) AppHooks::CheckTermination();
+    writer.Write(bytes.data() + done, std::min(CopyPiece, bytes.size() - done));
+  }
+  writer.Close();
+}
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {}, second {};
   if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::string FollowLinks(const std::string& path) {
+  constexpr int maxLinks = 40;  // as the system follows them
+  std::string name = path;
+  for (int followed = 0;; ++followed) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
+    if (followed == maxLinks) throw EInOutError::FromErrno(ELOOP);
+    std::error_code ec;
+    const std::string target = fs::read_symlink(name, ec).string();
+    if (ec) throw EInOutError::FromErrno(ec.value());
+    // A relative target is taken from the link's own folder.
+    name = !target.empty() && target.front() == '/' ? target : ExtractFilePath(name) + target;
+  }
 }
 
 std::string ExtractFilePath(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }

@@ -58,12 +58,17 @@ std::unordered_map<std::uint32_t, std::uint8_t> ReducedIndex(const detail::TPixe
   return index;
 }
 
-// The copy between 24-bit bitmaps a row at a time, for the effects on a full-size card:
-// the pixels of the sampled copy in TCanvas::CopyRect, white where the source does not
-// reach. Columns that map one to one go as one block.
-void CopyRows24(const TBitmap& from, TBitmap& to, const TRect& dest, const TRect& src, int x0, int x1, int y0,
-                int y1) {
+// The copy into a 24-bit bitmap a row at a time, for the effects on a full-size card and
+// the repaint of a large picture: the pixels of the sampled copy in TCanvas::CopyRect,
+// white where the source does not reach. Columns that map one to one go as one block; an
+// 8-bit source through its palette.
+void CopyRowsTo24(const TBitmap& from, TBitmap& to, const TRect& dest, const TRect& src, int x0, int x1, int y0,
+                  int y1) {
   const auto white = static_cast<std::uint32_t>(clWhite);
+  const bool indexed = from.PixelFormat() == TPixelFormat::pf8bit;
+  std::array<std::uint32_t, 256> colours{};
+  if (indexed)
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<std::uint32_t>(from.GetPalette()[i]);
   const int dx = dest.Left - src.Left;
   const int in0 = std::clamp(dx, x0, x1), in1 = std::clamp(dx + from.Width(), in0, x1);
   std::vector<int> columns;  // source column of each target column, -1 outside the source
@@ -79,13 +84,17 @@ void CopyRows24(const TBitmap& from, TBitmap& to, const TRect& dest, const TRect
       std::fill(out + x0, out + x1, white);
       continue;
     }
-    const std::uint32_t* in = from.Row24(sy);
+    const std::uint32_t* in = indexed ? nullptr : from.Row24(sy);
+    const std::uint8_t* in8 = indexed ? from.Row8(sy) : nullptr;
+    const auto pixel = [&](int sx) { return indexed ? colours[in8[sx]] : in[sx]; };
     if (!columns.empty()) {
-      for (int x = x0; x < x1; ++x) out[x] = columns[x - x0] < 0 ? white : in[columns[x - x0]];
+      for (int x = x0; x < x1; ++x) out[x] = columns[x - x0] < 0 ? white : pixel(columns[x - x0]);
       continue;
     }
     std::fill(out + x0, out + in0, white);
-    if (in1 > in0) std::memcpy(out + in0, in + (in0 - dx), sizeof(std::uint32_t) * (in1 - in0));
+    if (in1 > in0 && !indexed) std::memcpy(out + in0, in + (in0 - dx), sizeof(std::uint32_t) * (in1 - in0));
+    if (indexed)
+      for (int x = in0; x < in1; ++x) out[x] = colours[in8[x - dx]];
     std::fill(out + in1, out + x1, white);
   }
 }
@@ -270,8 +279,8 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sr
     Changed();
     return;
   }
-  if (from->PixelFormat() == TPixelFormat::pf24bit && to.PixelFormat() == TPixelFormat::pf24bit) {
-    CopyRows24(*from, to, dest, src, x0, x1, y0, y1);
+  if (to.PixelFormat() == TPixelFormat::pf24bit) {
+    CopyRowsTo24(*from, to, dest, src, x0, x1, y0, y1);
     Changed();
     return;
   }

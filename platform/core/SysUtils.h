@@ -28,6 +28,12 @@ private:
   int errorCode_;
 };
 
+// The silent exception: work given up on purpose, which no error box reports.
+class EAbort : public Exception {
+public:
+  EAbort() : Exception("Operation aborted") {}
+};
+
 class EStringListError : public Exception {
 public:
   using Exception::Exception;

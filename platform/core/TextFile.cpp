@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/core/AppHooks.h"
 #include "platform/core/FileIO.h"
 
 namespace {
@@ -56,12 +57,14 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
 EInOutError InvalidNumericInput() { return EInOutError(106, "Invalid numeric input"); }
 
 TTextFile TTextFile::Open(const std::string& path) {
-  detail::FilePtr file(std::fopen(path.c_str(), "rb"));
-  if (!file) throw EInOutError::FromErrno(errno);
+  const detail::FilePtr file = detail::OpenRegularFile(path);
   std::string bytes;
   char buffer[64 * 1024];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
+  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    bytes.append(buffer, got);
+    AppHooks::CheckTermination();  // a large file must not hold up a close
+  }
   if (std::ferror(file.get())) throw EInOutError::FromErrno(errno);
   return TTextFile(std::move(bytes));
 }

@@ -16,7 +16,9 @@ EInOutError InvalidNumericInput();
 
 class TTextFile {
 public:
-  // Reads the whole file; raises EInOutError ("File not found", ...) when it cannot.
+  // Reads the whole file; raises EInOutError ("File not found", "File access denied" for
+  // anything but a regular file, ...) when it cannot, and EAbort when a termination is
+  // pending meanwhile.
   static TTextFile Open(const std::string& path);
   // A file holding these bytes.
   explicit TTextFile(std::string bytes) : bytes_(std::move(bytes)) {}

@@ -26,7 +26,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/core/AppHooks.h"
 #include "platform/core/FileUtils.h"
+#include "platform/core/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -306,6 +308,7 @@ void TForm::Close() {
 
 void TForm::Repaint() {
   WaitUntilMapped();
+  if (AppHooks::TerminationPending()) return;  // the program is closing: a large window paints long
   RenderControls();
   widget_->repaint();
 }
@@ -320,7 +323,9 @@ void TForm::WaitUntilMapped() {
   const QWindow* handle = window_->windowHandle();
   QElapsedTimer waited;
   waited.start();
-  while (handle && window_->isVisible() && !handle->isExposed() && waited.elapsed() < 1000) {
+  // A close asked for meanwhile does not wait for the window.
+  while (handle && window_->isVisible() && !handle->isExposed() && waited.elapsed() < 1000 &&
+         !AppHooks::TerminationPending()) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QThread::msleep(1);
   }
@@ -384,7 +389,7 @@ struct TApplication::SignalPipe {
       if (fd >= 0) ::close(fd);
   }
   static void OnSignal(int) {
-    AppHooks::SetTerminationPending(true);
+    AppHooks::RequestTermination();  // for work that runs outside the message loop
     const char byte = 1;
     if (writeEnd < 0) return;
     [[maybe_unused]] const auto written = ::write(writeEnd, &byte, 1);
@@ -408,7 +413,7 @@ TApplication::~TApplication() {
   signals_.reset();
   AppHooks::InstallProcessMessages(nullptr);
   AppHooks::InstallSetCursor(nullptr);
-  AppHooks::SetTerminationPending(false);  // a signal ends the application that it came to
+  AppHooks::ClearTerminationRequest();  // a signal ends the application that it came to
   if (Application == this) Application = nullptr;
 }
 
@@ -443,6 +448,7 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ShowException(const std::exception& e) {
+  if (dynamic_cast<const EAbort*>(&e)) return;  // work given up on purpose reports nothing
   std::cerr << Title << ": " << e.what() << std::endl;
   ShowMessageBox(TMessageBox{TMsgDlgType::mtError, Title, e.what(), {"OK"}});
 }

@@ -105,7 +105,8 @@ public:
   // Cancel button when it has no close box, else Close.
   void CloseRequest();
   // Renders every control into the surface now and shows the result, also when the
-  // window has just been shown and the window system has not mapped it yet.
+  // window has just been shown and the window system has not mapped it yet. Nothing is
+  // rendered once a termination is pending.
   void Repaint();
 
   // The client area's widget: it shows the surface and holds the windowed controls.

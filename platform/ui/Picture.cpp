@@ -1,6 +1,7 @@
 #include "platform/ui/Picture.h"
 
 #include <QImage>
+#include <QBuffer>
 #include <QImageReader>
 
 #include <algorithm>
@@ -29,8 +30,10 @@ std::unique_ptr<TBitmap> LoadBmp(const std::string& fileName) {
 
 // An icon's transparent pixels show white, the colour of a new card.
 std::unique_ptr<TBitmap> LoadIcon(const std::string& fileName) {
-  if (!std::filesystem::exists(fileName)) ReadWholeFile(fileName);  // raises the file error
-  QImageReader reader(QString::fromStdString(fileName), "ico");
+  // Read as every input file is, so that only a regular file is opened; raises the file error.
+  QByteArray bytes = QByteArray::fromStdString(ReadWholeFile(fileName));
+  QBuffer buffer(&bytes);
+  QImageReader reader(&buffer, "ico");
   QImage image;
   if (!reader.read(&image)) throw EInvalidGraphic("Icon image is not valid: " + reader.errorString().toStdString());
   image = image.convertToFormat(QImage::Format_ARGB32);

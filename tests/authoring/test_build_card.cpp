@@ -18,6 +18,7 @@
 #include "authoring/menu.h"
 #include "authoring/progr.h"
 #include "gif/GifUnit.h"
+#include "platform/core/AppHooks.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/FileUtils.h"
 #include "support/AuthoringSession.h"
@@ -458,6 +459,91 @@ TEST_F(BuildCardTest, InputOutputErrorEndsTheBuild) {
     EXPECT_EQ(session.Boxes[0].Type, TMsgDlgType::mtError);
     EXPECT_EQ(session.Boxes[0].Text, c.error);
     EXPECT_EQ(OpenDescriptors(), descriptors);
+    ExpectNoNewCard();
+  }
+}
+
+// The player reads a length line as a 32-bit signed number: a music or sound file of
+// 2^31 bytes or more is refused before the build writes anything. The files are sparse.
+TEST_F(BuildCardTest, AFileTooLongForTheCardIndexIsRefusedBeforeAnythingIsWritten) {
+  const std::uintmax_t bound = std::uintmax_t{1} << 31;
+  const std::string missing = folder.Path() + "gone.gif";
+  struct Case {
+    const char* kind;
+    std::uintmax_t length;
+    std::string message;  // after the path
+  };
+  const std::string tail = "' is too large for a card: it holds ";
+  const std::string limit = " bytes, and a card carries files of at most 2147483647 bytes.";
+  const std::vector<Case> cases = {
+      {Kind::Music, bound, "The midi file '%" + tail + "2147483648" + limit},
+      {Kind::SoundEffect, bound + 5, "The Wav file '%" + tail + "2147483653" + limit},
+      // One byte less goes into the build, which stops at its missing background.
+      {Kind::Music, bound - 1, "The picture '" + missing + "' has not been found."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " of " + std::to_string(c.length) + " bytes");
+    list.Clear();
+    session.Boxes.clear();
+    progress.Values.clear();
+    PutEarlierCard();
+    DeleteFile(Work("temp.txt"));
+    const std::string media = folder.Path() + "large.media";
+    fs::resize_file(Write("large.media", ""), c.length);
+    AppendRow(list, {Kind::Pause, "None", "None", "1"});
+    AppendRow(list, {c.kind, media, "None", "None"});
+    AppendRow(list, {Kind::Background, missing, "Blinds", "1"});
+    Build(CardPath());
+
+    std::string message = c.message;
+    if (const std::size_t at = message.find('%'); at != std::string::npos) message.replace(at, 1, media);
+    EXPECT_EQ(session.BoxTexts(), std::vector<std::string>{message});
+    const bool refused = c.length >= bound;
+    EXPECT_EQ(progress.Values.empty(), refused);
+    EXPECT_EQ(FileExists(Work("temp.txt")), !refused);
+    EXPECT_FALSE(FileExists(Work("Midi2.mid")));
+    ExpectNoNewCard();
+    DeleteFile(media);
+  }
+}
+
+// SIGTERM, SIGINT or SIGHUP while a build runs: the build gives up at its next step, with
+// the card at the path untouched, no temporary card, and the windows as they were.
+TEST_F(BuildCardTest, APendingTerminationEndsTheBuildAtItsNextStep) {
+  const std::string tune = Write("tune.mid", "MThd tune");
+  AppendRow(list, {Kind::Background, Background("back.gif", 32, 64), "Zoom", "1"});
+  AppendRow(list, {Kind::Music, tune, "None", "None"});
+  struct Case {
+    const char* name;
+    std::string label;  // the termination comes when this label is shown; empty: while a picture is decoded
+  };
+  const std::vector<Case> cases = {
+      {"while the first picture is decoded", ""},
+      {"at a row", "\rSaving Midi...\rTransition #3"},
+      {"while the card is joined", "\rCompacting..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.Boxes.clear();
+    progress.Labels.clear();
+    PutEarlierCard();
+    int decodedRows = 0;
+    AppHooks::InstallProcessMessages([&] {
+      if (++decodedRows == 3 && c.label.empty()) AppHooks::RequestTermination();
+    });
+    progress.OnLabel = [&] {
+      if (!c.label.empty() && progress.Labels.back() == c.label) AppHooks::RequestTermination();
+    };
+    session.FileAnswers.push_back(CardPath());
+    EXPECT_THROW(BuildCard(*Form1, progress), EAbort);
+    AppHooks::ClearTerminationRequest();
+    AppHooks::InstallProcessMessages(nullptr);
+    progress.OnLabel = nullptr;
+    EXPECT_EQ(decodedRows, c.label.empty() ? 3 : 2 * 64);  // a decoding given up stops at its row
+    if (!c.label.empty()) {
+      EXPECT_EQ(progress.Labels.back(), c.label);  // nothing after it
+    }
+    EXPECT_TRUE(session.Boxes.empty());
     ExpectNoNewCard();
   }
 }

@@ -13,6 +13,7 @@
 #include "authoring/Text.h"
 #include "authoring/menu.h"
 #include "gif/GifUnit.h"
+#include "platform/core/AppHooks.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/FileUtils.h"
 #include "support/AuthoringSession.h"
@@ -416,5 +417,64 @@ TEST_F(OpenTest, MalformedFilesNeverBreakTheList) {
       ADD_FAILURE() << "run " << run << " opened:\n" << ::testing::PrintToString(bytes);
       break;
     }
+  }
+}
+
+// The GIF reader lets messages through once per row, so the rows it decodes tell how
+// often a background is loaded: once for all the texts above which it is in force, and
+// again only where another background row comes into force.
+TEST_F(OpenTest, EachBackgroundIsLoadedOnceForTheTextsAboveWhichItIsInForce) {
+  int decodedRows = 0;
+  AppHooks::InstallProcessMessages([&] { ++decodedRows; });
+  const std::string card = Write("card.wev", Lines(Join({{"Background", background, "Zoom", "1"},
+                                                         TextRecord("A", 1, 1, 8, "0"),
+                                                         TextRecord("B", 5, 9, 10, "1"),
+                                                         {"Pause", "2"},
+                                                         TextRecord("C", 20, 4, 8, "0"),
+                                                         {"Background", bitmap, "Zoom", "1"},
+                                                         TextRecord("D", 2, 2, 8, "1"),
+                                                         {"Background", "Previous", "Zoom", "1"},
+                                                         TextRecord("E", 3, 3, 8, "0"),
+                                                         {"Background", background, "Zoom", "1"},
+                                                         TextRecord("F", 7, 7, 8, "0")})));
+  Open(card);
+  EXPECT_TRUE(program->Boxes.empty());
+  EXPECT_EQ(decodedRows, 2 * kHeight);  // rows 1 and 10; the bitmap of row 6 decodes no GIF
+  ASSERT_EQ(List().RowCount(), 13);
+  ExpectConsistent("open");
+  // Each Open reads its backgrounds afresh.
+  Open(card);
+  EXPECT_EQ(decodedRows, 4 * kHeight);
+  AppHooks::InstallProcessMessages(nullptr);
+}
+
+// SIGTERM, SIGINT or SIGHUP while a file is opened: the Open gives up at its next step and
+// shows nothing, the placement window hidden and the main window as it was.
+TEST_F(OpenTest, APendingTerminationEndsTheOpenAtItsNextStep) {
+  const std::string card = Write("card.wev", Lines(Join({{"Pause", "4"},
+                                                         {"Background", background, "Zoom", "1"},
+                                                         TextRecord("A", 1, 1, 8, "0"),
+                                                         TextRecord("B", 2, 2, 8, "0")})));
+  struct Case {
+    const char* name;
+    int atRow;  // the termination comes at this decoded row; 0: before the Open
+    int rowCount;
+  };
+  for (const Case& c : {Case{"before the file is read", 0, 3}, Case{"while a background is decoded", 3, 4}}) {
+    SCOPED_TRACE(c.name);
+    Open(Write("before.wev", Lines({"Music", "/m/a.mid"})));
+    int decodedRows = 0;
+    AppHooks::InstallProcessMessages([&] {
+      if (++decodedRows == c.atRow) AppHooks::RequestTermination();
+    });
+    if (c.atRow == 0) AppHooks::RequestTermination();
+    Open(card);
+    AppHooks::ClearTerminationRequest();
+    AppHooks::InstallProcessMessages(nullptr);
+    EXPECT_EQ(decodedRows, c.atRow);
+    EXPECT_TRUE(program->Boxes.empty());
+    EXPECT_EQ(List().RowCount(), c.rowCount);
+    EXPECT_EQ(List().Row(c.rowCount - 2).Kind, c.atRow == 0 ? "Music" : "Background");
+    ExpectConsistent(c.name);
   }
 }

@@ -188,3 +188,21 @@ TEST(LzwDecoder, ProcessesMessagesOncePerCompletedRow) {
   AppHooks::InstallProcessMessages(nullptr);
   EXPECT_EQ(calls, 2);
 }
+
+// A close asked for while a picture is decoded: the decoding stops at the next row, which
+// it does not store.
+TEST(LzwDecoder, APendingTerminationGivesTheDecodingUpAtTheNextRow) {
+  int calls = 0;
+  AppHooks::InstallProcessMessages([&] {
+    if (++calls == 2) AppHooks::RequestTermination();
+  });
+  TByteBuffer data = BufferOf(PackCodes(LiteralCodes(2, {1, 2, 3, 1, 2, 3, 1, 2})));
+  TByteArray2D pixels(2, 4);
+  EXPECT_THROW(DecodeLzw(2, data, pixels, TRowOrder::Sequential), EAbort);
+  AppHooks::ClearTerminationRequest();
+  AppHooks::InstallProcessMessages(nullptr);
+  EXPECT_EQ(calls, 2);
+  std::vector<int> cells;
+  for (int i = 1; i <= pixels.Bytes().Size(); ++i) cells.push_back(pixels.Bytes().GetByte(i));
+  EXPECT_EQ(cells, (std::vector<int>{1, 2, 0, 0, 0, 0, 0, 0}));  // the first row only
+}

@@ -88,3 +88,56 @@ TEST(AtomicWrite, ErrorsOfTheFileSystem) {
   EXPECT_TRUE(std::filesystem::is_directory(dir));
   EXPECT_EQ(FilesIn(folder.Path()), 1);
 }
+
+// Through a symbolic link the file it names is replaced and the link stays: an absolute
+// or a relative link, a chain of two, and a link to a file not yet there (dangling).
+TEST(AtomicWrite, ThroughALinkTheFileItNamesIsReplacedBesideItselfAndTheLinkStays) {
+  namespace fs = std::filesystem;
+  struct TCase {
+    const char* Name;
+    const char* Link;  // names real/card.wev as the link's text
+    bool Chain;        // card.wev -> hop.wev -> real/card.wev
+    bool Exists;       // real/card.wev is there before the write
+  };
+  const TCase cases[] = {
+      {"absolute link", nullptr, false, true},
+      {"relative link", "real/card.wev", false, true},
+      {"chain of links", "real/card.wev", true, true},
+      {"dangling link", "real/card.wev", false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPrivateFolder folder("atomic-link-");
+    const std::string real = folder.Path() + "real/card.wev";
+    fs::create_directory(folder.Path() + "real");
+    if (c.Exists) {
+      WriteWholeFile(real, "old list");
+      ::chmod(real.c_str(), 0640);
+    }
+    const std::string link = folder.Path() + "card.wev";
+    const std::string text = c.Link ? c.Link : real;
+    if (c.Chain) {
+      fs::create_symlink(text, folder.Path() + "hop.wev");
+      fs::create_symlink("hop.wev", link);
+    } else {
+      fs::create_symlink(text, link);
+    }
+    WriteFileAtomically(link, "new list");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadWholeFile(real), "new list");
+    EXPECT_EQ(FilesIn(folder.Path() + "real"), 1);  // no temporary left beside it
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    if (c.Exists) {
+      EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+  }
+}
+
+TEST(AtomicWrite, LinksThatGoRoundInALoopAreAnErrorAndWriteNothing) {
+  TPrivateFolder folder("atomic-loop-");
+  std::filesystem::create_symlink("b.wev", folder.Path() + "a.wev");
+  std::filesystem::create_symlink("a.wev", folder.Path() + "b.wev");
+  EXPECT_EQ(ErrorOf(folder.Path() + "a.wev", "list"), "Too many levels of symbolic links");
+  EXPECT_EQ(FilesIn(folder.Path()), 2);
+}

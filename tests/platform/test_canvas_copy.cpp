@@ -1,6 +1,6 @@
-// Copies between 24-bit bitmaps go a row at a time; they must give the pixels of the
-// one-pixel rule: the source pixel under the centre of each target pixel, white outside
-// the source, clipped at the target.
+// Copies into 24-bit bitmaps go a row at a time, from a 24-bit or an 8-bit source; they
+// must give the pixels of the one-pixel rule: the source pixel under the centre of each
+// target pixel, white outside the source, clipped at the target.
 #include <gtest/gtest.h>
 
 #include "platform/core/Graphics.h"
@@ -30,17 +30,21 @@ TEST(CanvasCopy, RowCopiesMatchThePixelRule) {
       {Rect(-2, -1, 14, 9), Rect(2, 1, 7, 5)},    // enlarged and clipped
       {Rect(0, 0, 11, 8), Rect(-3, 0, 14, 7)},    // scaled, partly outside the source
   };
-  for (const Case& k : cases) {
-    auto source = PatternBitmap(9, 7, 200);
-    auto target = PatternBitmap(11, 8, 30);
-    auto expected = PatternBitmap(11, 8, 30);
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 11; ++x)
-        if (x >= k.dest.Left && x < k.dest.Right && y >= k.dest.Top && y < k.dest.Bottom)
-          expected->PutPixel(x, y,
-                             source->GetPixel(k.src.Left + Under(x - k.dest.Left, k.src.Width(), k.dest.Width()),
-                                              k.src.Top + Under(y - k.dest.Top, k.src.Height(), k.dest.Height())));
-    target->Canvas().CopyRect(k.dest, source->Canvas(), k.src);
-    EXPECT_EQ(FirstDifference(*target, *expected, 11, 8), "") << "case " << (&k - cases);
+  for (const TPixelFormat format : {TPixelFormat::pf24bit, TPixelFormat::pf8bit}) {
+    for (const Case& k : cases) {
+      auto source = PatternBitmap(9, 7, 200);
+      source->SetPixelFormat(format);
+      auto target = PatternBitmap(11, 8, 30);
+      auto expected = PatternBitmap(11, 8, 30);
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 11; ++x)
+          if (x >= k.dest.Left && x < k.dest.Right && y >= k.dest.Top && y < k.dest.Bottom)
+            expected->PutPixel(x, y,
+                               source->GetPixel(k.src.Left + Under(x - k.dest.Left, k.src.Width(), k.dest.Width()),
+                                                k.src.Top + Under(y - k.dest.Top, k.src.Height(), k.dest.Height())));
+      target->Canvas().CopyRect(k.dest, source->Canvas(), k.src);
+      EXPECT_EQ(FirstDifference(*target, *expected, 11, 8), "")
+          << "case " << (&k - cases) << (format == TPixelFormat::pf8bit ? ", 8-bit source" : "");
+    }
   }
 }

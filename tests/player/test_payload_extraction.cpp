@@ -251,11 +251,11 @@ TEST_F(ExtractionTest, PendingTerminationStopsItAndTakesBackWhatItWrote) {
   bool signalled = false;
   std::thread signal([&] {
     signalled = WaitForFile(folder + "f1000", std::chrono::seconds(20));
-    AppHooks::SetTerminationPending(true);
+    AppHooks::RequestTermination();
   });
   Extract();
   signal.join();
-  AppHooks::SetTerminationPending(false);
+  AppHooks::ClearTerminationRequest();
   ASSERT_TRUE(signalled) << "the signal came before the extraction had begun";
   EXPECT_EQ(FolderNames(), std::vector<std::string>{});
   EXPECT_EQ(std::vector<std::string>(extracted.begin(), extracted.end()), std::vector<std::string>{"from an earlier card"});
