@@ -131,6 +131,14 @@ public:
         10000ms);
     return found;
   }
+  // The window with the keyboard, with its newline; empty while none has it.
+  std::string Focus() const {
+    try {
+      return x_.Run({"xdotool", "getwindowfocus"});
+    } catch (const std::runtime_error&) {
+      return {};
+    }
+  }
   bool Shown(const std::string& window) const {
     const std::vector<std::string> shown = Windows();
     return std::find(shown.begin(), shown.end(), window) != shown.end();
@@ -253,7 +261,33 @@ struct TSession {
     if (Main.empty()) throw std::runtime_error("no main window");
     Layout.Menu = X.ClientGeometry(Main).Height - kClientHeight;
   }
+
+  std::string OpenChooser() const { return Desk.Opening([&] { Desk.Click(Main, 5 + 36, Layout.ButtonsY()); }); }
+  // A dialog through a button of the chooser, counted from the top.
+  std::string OpenFromChooser(int button) const {
+    const std::string chooser = OpenChooser();
+    if (chooser.empty()) return {};
+    return Desk.Opening([&] { Desk.Click(chooser, 5 + 65, 18 + button * 26 + 12); });
+  }
+  std::string OpenRow(int row) const { return Desk.Opening([&] { Desk.Click(Main, 50, Layout.RowY(row), 2); }); }
+
+  // The window stays above the main window, also after clicks on the main window's
+  // "E&xit" and on its close box, which the main window, taking no input, refuses.
+  void ExpectStaysAboveMain(const std::string& window, const std::string& name) {
+    EXPECT_EQ(Desk.TransientFor(window), Main) << name;
+    EXPECT_TRUE(Desk.Above(window, Main)) << name;
+    Desk.Click(Main, 320 + 36, Layout.ButtonsY());
+    Desk.ClickCloseBox(Main);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(Desk.Above(window, Main)) << name << " after clicks on the main window";
+    EXPECT_TRUE(Desk.Shown(window) && Desk.Shown(Main)) << name;
+    EXPECT_TRUE(Desk.BecomesActive(window)) << name << " keeps the keyboard";
+    EXPECT_TRUE(Velmora->Running()) << name;
+  }
 };
+
+const TBorder kDialogBorder{.CloseBox = true, .Minimize = false, .Maximize = false, .Resizable = false};
+const TBorder kToolBorder{.CloseBox = false, .Minimize = false, .Maximize = false, .Resizable = false};
 
 bool Available(TWindowManager manager) {
   return TXvfb::Installed(manager) && std::system("command -v xwininfo xprop xdotool >/dev/null 2>&1") == 0;
@@ -261,7 +295,7 @@ bool Available(TWindowManager manager) {
 
 }  // namespace
 
-TEST(WindowManagerX11, EachWindowStaysAboveTheDisabledMainWindowWithTheBorderOfItsTable) {
+TEST(WindowManagerX11, EachDialogStaysAboveTheDisabledMainWindowWithItsBorderWhereTheChooserStood) {
   if (!Available(TWindowManager::Openbox)) GTEST_SKIP() << "Xvfb or openbox is not installed";
   TSession s(TWindowManager::Openbox);
   const TDesk& desk = s.Desk;
@@ -272,7 +306,7 @@ TEST(WindowManagerX11, EachWindowStaysAboveTheDisabledMainWindowWithTheBorderOfI
   // The chooser, dragged by its title bar and cancelled, takes the main window with it:
   // from then on every dialog opens with its frame where the chooser's frame stood.
   desk.Click(main, 50, at.RowY(7));
-  std::string chooser = desk.Opening([&] { desk.Click(main, 5 + 36, at.ButtonsY()); });
+  const std::string chooser = s.OpenChooser();
   ASSERT_FALSE(chooser.empty());
   EXPECT_EQ(desk.FrameAt(chooser), desk.FrameAt(main));
   const TXvfb::TGeometry before = s.X.ClientGeometry(chooser);
@@ -287,70 +321,49 @@ TEST(WindowManagerX11, EachWindowStaysAboveTheDisabledMainWindowWithTheBorderOfI
   ASSERT_TRUE(desk.Gone(chooser));
   ASSERT_TRUE(WaitFor([&] { return desk.FrameAt(main) == dragged; }, 5000ms));
 
-  const TBorder dialogBorder{.CloseBox = true, .Minimize = false, .Maximize = false, .Resizable = false};
-  const TBorder toolBorder{.CloseBox = false, .Minimize = false, .Maximize = false, .Resizable = false};
   struct TCase {
     const char* Name;
     std::function<std::string()> Open;
     TBorder Border;
-    bool AtMainCorner;  // else centred on the screen
-    std::function<void(const std::string&)> Close;
+    int CancelLeft, CancelTop;  // in the dialog
   };
-  auto fromChooser = [&](int button) {
-    return [&, button] {
-      chooser = desk.Opening([&] { desk.Click(main, 5 + 36, at.ButtonsY()); });
-      if (chooser.empty()) return std::string();
-      return desk.Opening([&] { desk.Click(chooser, 5 + 65, 18 + button * 26 + 12); });
-    };
-  };
-  auto doubleClick = [&](int row) {
-    return [&, row] { return desk.Opening([&] { desk.Click(main, 50, at.RowY(row), 2); }); };
-  };
-  auto clickAt = [&](int left, int top) { return [&, left, top](const std::string& w) { desk.Click(w, left, top); }; };
   const TCase cases[] = {
-      {"chooser", [&] { return desk.Opening([&] { desk.Click(main, 5 + 36, at.ButtonsY()); }); }, toolBorder, true,
-       clickAt(5 + 65, 18 + 6 * 26 + 12)},
-      {"pause", fromChooser(4), dialogBorder, true, clickAt(96 + 36, 76 + 12)},
-      {"window-opening", doubleClick(1), dialogBorder, true, clickAt(108 + 42, 102 + 12)},
-      {"restore-background", doubleClick(6),
-       {.CloseBox = true, .Minimize = true, .Maximize = true, .Resizable = true}, true, clickAt(108 + 42, 102 + 12)},
-      {"background", doubleClick(2), dialogBorder, true, clickAt(320 + 84, 256 + 12)},
-      {"text", doubleClick(3), dialogBorder, true, clickAt(396 + 42, 254 + 12)},
-      {"sound", doubleClick(4), dialogBorder, true, clickAt(320 + 84, 256 + 12)},
-      {"music", doubleClick(5), dialogBorder, true, clickAt(320 + 84, 256 + 12)},
-  };
-  auto expectStaysAbove = [&](const std::string& window, const std::string& name) {
-    EXPECT_EQ(desk.TransientFor(window), main) << name;
-    EXPECT_TRUE(desk.Above(window, main)) << name;
-    // The main window's "E&xit" and its close box: the window manager raises nothing over
-    // the dialog, and the main window, taking no input, stays.
-    desk.Click(main, 320 + 36, at.ButtonsY());
-    desk.ClickCloseBox(main);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(desk.Above(window, main)) << name << " after clicks on the main window";
-    EXPECT_TRUE(desk.Shown(window) && desk.Shown(main)) << name;
-    EXPECT_TRUE(desk.BecomesActive(window)) << name << " keeps the keyboard";
-    EXPECT_TRUE(s.Velmora->Running()) << name;
+      {"chooser", [&] { return s.OpenChooser(); }, kToolBorder, 5 + 65, 18 + 6 * 26 + 12},
+      {"pause", [&] { return s.OpenFromChooser(4); }, kDialogBorder, 96 + 36, 76 + 12},
+      {"window-opening", [&] { return s.OpenRow(1); }, kDialogBorder, 108 + 42, 102 + 12},
+      {"restore-background", [&] { return s.OpenRow(6); },
+       {.CloseBox = true, .Minimize = true, .Maximize = true, .Resizable = true}, 108 + 42, 102 + 12},
+      {"background", [&] { return s.OpenRow(2); }, kDialogBorder, 320 + 84, 256 + 12},
+      {"text", [&] { return s.OpenRow(3); }, kDialogBorder, 396 + 42, 254 + 12},
+      {"sound", [&] { return s.OpenRow(4); }, kDialogBorder, 320 + 84, 256 + 12},
+      {"music", [&] { return s.OpenRow(5); }, kDialogBorder, 320 + 84, 256 + 12},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::string window = c.Open();
     ASSERT_FALSE(window.empty());
     EXPECT_TRUE(desk.BecomesActive(window));
-    if (c.AtMainCorner) {
-      EXPECT_EQ(desk.FrameAt(window), dragged);
-    }
+    EXPECT_EQ(desk.FrameAt(window), dragged);
     ExpectBorder(s.X, window, c.Border, c.Name);
-    expectStaysAbove(window, c.Name);
+    s.ExpectStaysAboveMain(window, c.Name);
     desk.KeepShots(window, std::string("wm-") + c.Name);
-    c.Close(window);
+    desk.Click(window, c.CancelLeft, c.CancelTop);
     ASSERT_TRUE(desk.Gone(window));
   }
+  EXPECT_TRUE(s.Velmora->Stop());
+}
+
+TEST(WindowManagerX11, TheFontDialogPlacementAndProgressWindowsStayAboveTheWindowsTheyBlock) {
+  if (!Available(TWindowManager::Openbox)) GTEST_SKIP() << "Xvfb or openbox is not installed";
+  TSession s(TWindowManager::Openbox);
+  const TDesk& desk = s.Desk;
+  const TMainLayout& at = s.Layout;
+  const std::string& main = s.Main;
 
   // The restore-background window, frame included, is 214 x 168, and its group box
   // follows a resize.
   {
-    const std::string restore = doubleClick(6)();
+    const std::string restore = s.OpenRow(6);
     ASSERT_FALSE(restore.empty());
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -379,7 +392,7 @@ TEST(WindowManagerX11, EachWindowStaysAboveTheDisabledMainWindowWithTheBorderOfI
   // The text dialog stays above the main window after its font dialog closes, by OK and
   // by Cancel (Escape); the font dialog stays above the text dialog.
   {
-    const std::string text = doubleClick(3)();
+    const std::string text = s.OpenRow(3);
     ASSERT_FALSE(text.empty());
     for (const char* key : {"Return", "Escape"}) {
       SCOPED_TRACE(key);
@@ -410,8 +423,8 @@ TEST(WindowManagerX11, EachWindowStaysAboveTheDisabledMainWindowWithTheBorderOfI
           return !placement.empty();
         },
         10000ms));
-    ExpectBorder(s.X, placement, toolBorder, "placement");
-    expectStaysAbove(placement, "placement");
+    ExpectBorder(s.X, placement, kToolBorder, "placement");
+    s.ExpectStaysAboveMain(placement, "placement");
     desk.KeepShots(placement, "wm-placement");
     desk.Click(placement, 20, 20);
     ASSERT_TRUE(desk.Gone(placement));
@@ -433,7 +446,7 @@ TEST(WindowManagerX11, EachWindowStaysAboveTheDisabledMainWindowWithTheBorderOfI
     for (const std::string& w : desk.Windows())
       if (w != main && w != box && s.X.ClientGeometry(w).Width == 235) progress = w;
     ASSERT_FALSE(progress.empty());
-    ExpectBorder(s.X, progress, toolBorder, "progress");
+    ExpectBorder(s.X, progress, kToolBorder, "progress");
     EXPECT_TRUE(desk.Above(progress, main));
     EXPECT_TRUE(desk.Above(box, progress));
     desk.Click(main, 50, at.RowY(2));
@@ -454,26 +467,26 @@ TEST_P(KeyboardX11, AltIThenKeysAloneInsertAPauseSaveTheListAndCancelTheChooser)
   if (!Available(GetParam())) GTEST_SKIP() << "Xvfb or openbox is not installed";
   TSession s(GetParam());
   const TDesk& desk = s.Desk;
-  ASSERT_TRUE(WaitFor([&] { return s.X.Run({"xdotool", "getwindowfocus"}) == s.Main + "\n"; }, 10000ms));
+  ASSERT_TRUE(WaitFor([&] { return desk.Focus() == s.Main + "\n"; }, 10000ms));
 
   std::string chooser = desk.Opening([&] { desk.Keys({"alt+i"}); });
   ASSERT_FALSE(chooser.empty());
-  ASSERT_TRUE(WaitFor([&] { return s.X.Run({"xdotool", "getwindowfocus"}) == chooser + "\n"; }, 5000ms));
+  ASSERT_TRUE(WaitFor([&] { return desk.Focus() == chooser + "\n"; }, 5000ms));
   if (GetParam() == TWindowManager::Openbox) {
     EXPECT_TRUE(desk.BecomesActive(chooser));
   }
   desk.KeepShots(chooser, GetParam() == TWindowManager::Openbox ? "wm-keyboard-chooser" : "bare-keyboard-chooser");
   const std::string pause = desk.Opening([&] { desk.Keys({"alt+p"}); });
   ASSERT_FALSE(pause.empty());
-  ASSERT_TRUE(WaitFor([&] { return s.X.Run({"xdotool", "getwindowfocus"}) == pause + "\n"; }, 5000ms));
+  ASSERT_TRUE(WaitFor([&] { return desk.Focus() == pause + "\n"; }, 5000ms));
   desk.Keys({"alt+o"});
   ASSERT_TRUE(desk.Gone(pause));
 
   // The list, saved through the menu and the file dialog, holds the pause.
-  ASSERT_TRUE(WaitFor([&] { return s.X.Run({"xdotool", "getwindowfocus"}) == s.Main + "\n"; }, 5000ms));
+  ASSERT_TRUE(WaitFor([&] { return desk.Focus() == s.Main + "\n"; }, 5000ms));
   const std::string save = desk.Opening([&] { desk.Keys({"alt+f", "s"}); });
   ASSERT_FALSE(save.empty());
-  ASSERT_TRUE(WaitFor([&] { return s.X.Run({"xdotool", "getwindowfocus"}) == save + "\n"; }, 5000ms));
+  ASSERT_TRUE(WaitFor([&] { return desk.Focus() == save + "\n"; }, 5000ms));
   std::this_thread::sleep_for(300ms);
   desk.Type(s.Home.Path() + "keys");
   desk.Keys({"Return"});
@@ -485,7 +498,7 @@ TEST_P(KeyboardX11, AltIThenKeysAloneInsertAPauseSaveTheListAndCancelTheChooser)
   // The chooser again: Return presses its "&Cancel", which has the focus.
   chooser = desk.Opening([&] { desk.Keys({"alt+i"}); });
   ASSERT_FALSE(chooser.empty());
-  ASSERT_TRUE(WaitFor([&] { return s.X.Run({"xdotool", "getwindowfocus"}) == chooser + "\n"; }, 5000ms));
+  ASSERT_TRUE(WaitFor([&] { return desk.Focus() == chooser + "\n"; }, 5000ms));
   desk.Keys({"Return"});
   EXPECT_TRUE(desk.Gone(chooser));
   EXPECT_TRUE(s.Velmora->Stop());
@@ -495,13 +508,13 @@ TEST_P(KeyboardX11, TheHelpWindowStaysAboveAndClosesByEscapeAndByItsCloseButton)
   if (!Available(GetParam())) GTEST_SKIP() << "Xvfb or openbox is not installed";
   TSession s(GetParam());
   const TDesk& desk = s.Desk;
-  ASSERT_TRUE(WaitFor([&] { return s.X.Run({"xdotool", "getwindowfocus"}) == s.Main + "\n"; }, 10000ms));
+  ASSERT_TRUE(WaitFor([&] { return desk.Focus() == s.Main + "\n"; }, 10000ms));
   for (const char* way : {"Escape", "Close"}) {
     SCOPED_TRACE(way);
     const std::string help = desk.Opening([&] { desk.Keys({"F1"}); });
     ASSERT_FALSE(help.empty());
     EXPECT_EQ(desk.TransientFor(help), s.Main);
-    ASSERT_TRUE(WaitFor([&] { return s.X.Run({"xdotool", "getwindowfocus"}) == help + "\n"; }, 5000ms));
+    ASSERT_TRUE(WaitFor([&] { return desk.Focus() == help + "\n"; }, 5000ms));
     desk.KeepShots(help, std::string(GetParam() == TWindowManager::Openbox ? "wm-help-" : "bare-help-") + way);
     if (std::string(way) == "Escape") {
       desk.Keys({"Escape"});
