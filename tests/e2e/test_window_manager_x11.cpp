@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -289,14 +290,50 @@ struct TSession {
 const TBorder kDialogBorder{.CloseBox = true, .Minimize = false, .Maximize = false, .Resizable = false};
 const TBorder kToolBorder{.CloseBox = false, .Minimize = false, .Maximize = false, .Resizable = false};
 
+}  // namespace
+
+void PrintTo(TWindowManager manager, std::ostream* os) { *os << (manager == TWindowManager::Openbox ? "openbox" : "bare"); }
+
+namespace {
+
 bool Available(TWindowManager manager) {
   return TXvfb::Installed(manager) && std::system("command -v xwininfo xprop xdotool >/dev/null 2>&1") == 0;
 }
 
 }  // namespace
 
-TEST(WindowManagerX11, EachDialogStaysAboveTheDisabledMainWindowWithItsBorderWhereTheChooserStood) {
+namespace {
+
+// Each window that the main window opens: how the user opens it, the border of its table,
+// and where its Cancel button lies.
+struct TDialogCase {
+  const char* Name;
+  std::function<std::string(const TSession&)> Open;
+  TBorder Border;
+  int CancelLeft, CancelTop;  // in the dialog
+};
+
+void PrintTo(const TDialogCase& c, std::ostream* os) { *os << c.Name; }
+
+const TDialogCase kDialogs[] = {
+    {"chooser", [](const TSession& s) { return s.OpenChooser(); }, kToolBorder, 5 + 65, 18 + 6 * 26 + 12},
+    {"pause", [](const TSession& s) { return s.OpenFromChooser(4); }, kDialogBorder, 96 + 36, 76 + 12},
+    {"window-opening", [](const TSession& s) { return s.OpenRow(1); }, kDialogBorder, 108 + 42, 102 + 12},
+    {"restore-background", [](const TSession& s) { return s.OpenRow(6); },
+     {.CloseBox = true, .Minimize = true, .Maximize = true, .Resizable = true}, 108 + 42, 102 + 12},
+    {"background", [](const TSession& s) { return s.OpenRow(2); }, kDialogBorder, 320 + 84, 256 + 12},
+    {"text", [](const TSession& s) { return s.OpenRow(3); }, kDialogBorder, 396 + 42, 254 + 12},
+    {"sound", [](const TSession& s) { return s.OpenRow(4); }, kDialogBorder, 320 + 84, 256 + 12},
+    {"music", [](const TSession& s) { return s.OpenRow(5); }, kDialogBorder, 320 + 84, 256 + 12},
+};
+
+}  // namespace
+
+class DialogX11 : public testing::TestWithParam<TDialogCase> {};
+
+TEST_P(DialogX11, OpensWhereTheDraggedChooserStoodAndStaysAboveTheDisabledMainWindowWithItsBorder) {
   if (!Available(TWindowManager::Openbox)) GTEST_SKIP() << "Xvfb or openbox is not installed";
+  const TDialogCase& c = GetParam();
   TSession s(TWindowManager::Openbox);
   const TDesk& desk = s.Desk;
   const TMainLayout& at = s.Layout;
@@ -304,7 +341,7 @@ TEST(WindowManagerX11, EachDialogStaysAboveTheDisabledMainWindowWithItsBorderWhe
   ExpectBorder(s.X, main, {.CloseBox = true, .Minimize = true, .Maximize = false, .Resizable = false}, "main window");
 
   // The chooser, dragged by its title bar and cancelled, takes the main window with it:
-  // from then on every dialog opens with its frame where the chooser's frame stood.
+  // then the dialog opens with its frame where the chooser's frame stood.
   desk.Click(main, 50, at.RowY(7));
   const std::string chooser = s.OpenChooser();
   ASSERT_FALSE(chooser.empty());
@@ -321,37 +358,24 @@ TEST(WindowManagerX11, EachDialogStaysAboveTheDisabledMainWindowWithItsBorderWhe
   ASSERT_TRUE(desk.Gone(chooser));
   ASSERT_TRUE(WaitFor([&] { return desk.FrameAt(main) == dragged; }, 5000ms));
 
-  struct TCase {
-    const char* Name;
-    std::function<std::string()> Open;
-    TBorder Border;
-    int CancelLeft, CancelTop;  // in the dialog
-  };
-  const TCase cases[] = {
-      {"chooser", [&] { return s.OpenChooser(); }, kToolBorder, 5 + 65, 18 + 6 * 26 + 12},
-      {"pause", [&] { return s.OpenFromChooser(4); }, kDialogBorder, 96 + 36, 76 + 12},
-      {"window-opening", [&] { return s.OpenRow(1); }, kDialogBorder, 108 + 42, 102 + 12},
-      {"restore-background", [&] { return s.OpenRow(6); },
-       {.CloseBox = true, .Minimize = true, .Maximize = true, .Resizable = true}, 108 + 42, 102 + 12},
-      {"background", [&] { return s.OpenRow(2); }, kDialogBorder, 320 + 84, 256 + 12},
-      {"text", [&] { return s.OpenRow(3); }, kDialogBorder, 396 + 42, 254 + 12},
-      {"sound", [&] { return s.OpenRow(4); }, kDialogBorder, 320 + 84, 256 + 12},
-      {"music", [&] { return s.OpenRow(5); }, kDialogBorder, 320 + 84, 256 + 12},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const std::string window = c.Open();
-    ASSERT_FALSE(window.empty());
-    EXPECT_TRUE(desk.BecomesActive(window));
-    EXPECT_EQ(desk.FrameAt(window), dragged);
-    ExpectBorder(s.X, window, c.Border, c.Name);
-    s.ExpectStaysAboveMain(window, c.Name);
-    desk.KeepShots(window, std::string("wm-") + c.Name);
-    desk.Click(window, c.CancelLeft, c.CancelTop);
-    ASSERT_TRUE(desk.Gone(window));
-  }
+  const std::string window = c.Open(s);
+  ASSERT_FALSE(window.empty());
+  EXPECT_TRUE(desk.BecomesActive(window));
+  EXPECT_EQ(desk.FrameAt(window), dragged);
+  ExpectBorder(s.X, window, c.Border, c.Name);
+  s.ExpectStaysAboveMain(window, c.Name);
+  desk.KeepShots(window, std::string("wm-") + c.Name);
+  desk.Click(window, c.CancelLeft, c.CancelTop);
+  ASSERT_TRUE(desk.Gone(window));
   EXPECT_TRUE(s.Velmora->Stop());
 }
+
+INSTANTIATE_TEST_SUITE_P(, DialogX11, testing::ValuesIn(kDialogs), [](const testing::TestParamInfo<TDialogCase>& info) {
+  std::string name;
+  for (const char ch : std::string(info.param.Name))
+    if (ch != '-') name += ch;
+  return name;
+});
 
 TEST(WindowManagerX11, TheFontDialogPlacementAndProgressWindowsStayAboveTheWindowsTheyBlock) {
   if (!Available(TWindowManager::Openbox)) GTEST_SKIP() << "Xvfb or openbox is not installed";
