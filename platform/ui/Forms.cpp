@@ -198,8 +198,14 @@ int TForm::Height() const {
 int TForm::ClientWidth() const { return widget_->width(); }
 int TForm::ClientHeight() const { return widget_->height(); }
 
-void TForm::SetLeft(int value) { MoveFrame(value, Top()); }
-void TForm::SetTop(int value) { MoveFrame(Left(), value); }
+void TForm::SetLeft(int value) {
+  centring_ = false;
+  MoveFrame(value, Top());
+}
+void TForm::SetTop(int value) {
+  centring_ = false;
+  MoveFrame(Left(), value);
+}
 
 void TForm::SetWidth(int value) { ResizeFrame(value, Height()); }
 void TForm::SetHeight(int value) { ResizeFrame(Width(), value); }
@@ -230,8 +236,10 @@ void TForm::KeepFrame() {
   if (!window_->isVisible() || (!wantedFrameAt_ && !wantedFrameSize_)) return;
   const QMargins m = FrameMargins();
   const bool framed = !m.isNull();
-  const auto at = wantedFrameAt_;
+  auto at = wantedFrameAt_;
   const auto size = wantedFrameSize_;
+  // Centred by the frame that the window manager has given it.
+  if (framed && at && centring_) at = {(Screen::Width() - Width()) / 2, (Screen::Height() - Height()) / 2};
   if (framed) {
     wantedFrameAt_.reset();
     wantedFrameSize_.reset();
@@ -381,8 +389,8 @@ void TForm::DoCreate() {
 }
 
 void TForm::Show() {
-  if (!positioned_ && Position == TPosition::poScreenCenter)
-    MoveFrame((Screen::Width() - Width()) / 2, (Screen::Height() - Height()) / 2);
+  centring_ = !positioned_ && Position == TPosition::poScreenCenter;
+  if (centring_) MoveFrame((Screen::Width() - Width()) / 2, (Screen::Height() - Height()) / 2);
   positioned_ = true;
   const bool opening = !window_->isVisible();
   if (opening) {

@@ -156,6 +156,7 @@ private:
   bool controlsInvalid_ = true;
   bool rendering_ = false;
   bool positioned_ = false;
+  bool centring_ = false;  // placed at the screen's centre when it was shown
   bool mappingPending_ = false;  // shown, and not yet repainted since
   bool popup_ = false;  // a form of the application other than its main form
   // Frame bounds asked for before the window manager had framed the window.
