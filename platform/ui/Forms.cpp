@@ -183,7 +183,9 @@ TForm::TForm()
   ResizeSurface();
 }
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+  if (Application) Application->Forget(*this);
+}
 
 int TForm::Left() const { return window_->geometry().x() - FrameMargins().left(); }
 int TForm::Top() const { return window_->geometry().y() - FrameMargins().top(); }
@@ -240,10 +242,6 @@ void TForm::KeepFrame() {
   const auto size = wantedFrameSize_;
   // Centred by the frame that the window manager has given it.
   if (framed && at && centring_) at = {(Screen::Width() - Width()) / 2, (Screen::Height() - Height()) / 2};
-  if (framed) {
-    wantedFrameAt_.reset();
-    wantedFrameSize_.reset();
-  }
   if (size && (Width() != size->first || Height() != size->second)) ResizeFrame(size->first, size->second);
   if (at && (Left() != at->first || Top() != at->second)) MoveFrame(at->first, at->second);
   if (framed) {
@@ -276,7 +274,8 @@ void TForm::WatchFrame() {
 // A window without a minimise box that the window manager minimised anyway (with the
 // window it stays above) comes back: nothing else could bring it back.
 void TForm::UndoMinimize() {
-  if (borderIcons_.SystemMenu && borderIcons_.Minimize && borderStyle_ != TBorderStyle::bsToolWindow) return;
+  const bool minimizeBox = borderStyle_ != TBorderStyle::bsToolWindow && borderIcons_.SystemMenu && borderIcons_.Minimize;
+  if (minimizeBox) return;
   QTimer::singleShot(0, window_.get(), [w = window_.get()] {
     if (w->isVisible()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
   });
@@ -409,8 +408,7 @@ void TForm::Show() {
 
 void TForm::StayAboveParent() {
   if (!popup_ || !Application || !Application->MainForm()) return;
-  const TForm* parent = PopupParent ? PopupParent : Application->MainForm();
-  StayAbove(*window_, parent->Window());
+  StayAbove(*window_, Application->MainForm()->Window());
 }
 
 void TForm::Hide() {
@@ -541,6 +539,7 @@ TApplication::TApplication(int& argc, char** argv) {
 
 TApplication::~TApplication() {
   helpWindow_.reset();
+  shown_.clear();
   forms_.clear();
   signals_.reset();
   AppHooks::InstallProcessMessages(nullptr);
@@ -569,6 +568,8 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
   }
   forms_.push_back(std::move(form));
 }
+
+void TApplication::Forget(TForm& form) { std::erase(shown_, &form); }
 
 void TApplication::Shown(TForm& form) {
   std::erase(shown_, &form);

@@ -89,9 +89,6 @@ public:
   TNotifyEvent OnCreate;
   // After the window's size changed, by the program or by the user.
   TNotifyEvent OnResize;
-  // The window that this one stays above while it is shown; the main form when unset.
-  // The main form stays above no other.
-  TForm* PopupParent = nullptr;
   // Asked first when the window is to close; CanClose false keeps it open.
   TCloseQueryEvent OnCloseQuery;
   TCloseEvent OnClose;
@@ -141,6 +138,7 @@ private:
   void ResizeFrame(int width, int height);
   void KeepFrame();
   void WatchFrame();
+  // Every form of the application but its main form stays above the main form.
   void StayAboveParent();
   void UndoMinimize();
   int MenuHeight() const;
@@ -231,6 +229,7 @@ private:
   friend class TForm;
   void AdoptForm(std::unique_ptr<TForm> form);
   void Shown(TForm& form);
+  void Forget(TForm& form);
   std::unique_ptr<QWidget> MakeHelpWindow() const;
   void InstallHooks();
   struct SignalPipe;
