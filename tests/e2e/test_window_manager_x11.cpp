@@ -285,6 +285,15 @@ struct TSession {
     EXPECT_TRUE(Desk.BecomesActive(window)) << name << " keeps the keyboard";
     EXPECT_TRUE(Velmora->Running()) << name;
   }
+
+  // A window without a minimise box, minimised all the same through the window manager,
+  // comes back with the main window: nothing else could bring them back.
+  void ExpectComesBackWhenMinimized(const std::string& window) const {
+    X.Run({"xdotool", "windowminimize", window});
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(WaitFor([&] { return Desk.Shown(window) && Desk.Shown(Main); }, 3000ms));
+    EXPECT_TRUE(Desk.Above(window, Main));
+  }
 };
 
 const TBorder kDialogBorder{.CloseBox = true, .Minimize = false, .Maximize = false, .Resizable = false};
@@ -364,6 +373,7 @@ TEST_P(DialogX11, OpensWhereTheDraggedChooserStoodAndStaysAboveTheDisabledMainWi
   EXPECT_EQ(desk.FrameAt(window), dragged);
   ExpectBorder(s.X, window, c.Border, c.Name);
   s.ExpectStaysAboveMain(window, c.Name);
+  if (!c.Border.Minimize) s.ExpectComesBackWhenMinimized(window);
   desk.KeepShots(window, std::string("wm-") + c.Name);
   desk.Click(window, c.CancelLeft, c.CancelTop);
   ASSERT_TRUE(desk.Gone(window));
@@ -449,6 +459,7 @@ TEST(WindowManagerX11, TheFontDialogPlacementAndProgressWindowsStayAboveTheWindo
         10000ms));
     ExpectBorder(s.X, placement, kToolBorder, "placement");
     s.ExpectStaysAboveMain(placement, "placement");
+    s.ExpectComesBackWhenMinimized(placement);
     desk.KeepShots(placement, "wm-placement");
     desk.Click(placement, 20, 20);
     ASSERT_TRUE(desk.Gone(placement));
