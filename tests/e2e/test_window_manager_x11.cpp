@@ -173,9 +173,29 @@ public:
     return at == std::string::npos ? std::string() : std::to_string(std::stoul(text.substr(at), nullptr, 16));
   }
 
-  // The screen as it stands, and the window alone, beside the test programs.
+  // The screen as it stands, and the window alone, beside the test programs. The screen is
+  // the root's picture with each of the program's windows drawn over it from the bottom
+  // up: Xvfb leaves a tool window (saved under) out of the root's picture.
   void KeepShots(const std::string& window, const std::string& name) const {
-    Keep(x_.Grab("root"), name + "-screen.ppm");
+    TXvfb::TShot screen = x_.Grab("root");
+    const std::vector<std::string> mine = Windows();
+    std::vector<std::string> order;
+    try {
+      order = x_.Stacking();
+    } catch (const std::runtime_error&) {
+      // no window manager: the program's windows in the order the server lists them
+    }
+    if (order.empty()) order = mine;
+    for (const std::string& w : order) {
+      if (std::find(mine.begin(), mine.end(), w) == mine.end()) continue;
+      const TXvfb::TGeometry at = x_.ClientGeometry(w);
+      const TXvfb::TShot shot = x_.Grab(w);
+      for (int y = 0; y < shot.Height; ++y)
+        for (int x = 0; x < shot.Width; ++x)
+          if (at.Left + x >= 0 && at.Left + x < screen.Width && at.Top + y >= 0 && at.Top + y < screen.Height)
+            screen.Pixels[static_cast<std::size_t>((at.Top + y) * screen.Width + at.Left + x)] = shot.At(x, y);
+    }
+    Keep(screen, name + "-screen.ppm");
     Keep(x_.Grab(window), name + ".ppm");
   }
 
