@@ -77,7 +77,8 @@ private:
   int status_ = 0;
 };
 
-// Every window of the program is called "Velmora": they are told apart by their size.
+// Every window of the program is called "Velmora": they are told apart by their size. A
+// window manager's frame parts have no name.
 std::string WindowOfSize(const TXvfb& x, int width, int height, bool heightAtLeast = false) {
   std::string found;
   WaitFor(
@@ -85,7 +86,8 @@ std::string WindowOfSize(const TXvfb& x, int width, int height, bool heightAtLea
         for (const std::string& w : x.VisibleWindows()) {
           try {
             const TXvfb::TGeometry g = x.Geometry(w);
-            if (g.Width == width && (heightAtLeast ? g.Height >= height : g.Height == height)) {
+            if (g.Width == width && (heightAtLeast ? g.Height >= height : g.Height == height) &&
+                x.Run({"xdotool", "getwindowname", w}) == "Velmora\n") {
               found = w;
               return true;
             }
@@ -122,9 +124,12 @@ TColor FromShot(std::uint32_t rgb) { return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xF
 
 }  // namespace
 
-TEST(TextPlacementX11, PlacedTextPictureEqualsWhatThePlacementWindowShowed) {
-  if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-  TXvfb x(1024, 768);
+// Bare, and under a window manager that frames the windows.
+class TextPlacementX11 : public testing::TestWithParam<TWindowManager> {};
+
+TEST_P(TextPlacementX11, PlacedTextPictureEqualsWhatThePlacementWindowShowed) {
+  if (!TXvfb::Installed(GetParam())) GTEST_SKIP() << "Xvfb or the window manager is not installed";
+  TXvfb x(1024, 768, GetParam());
   TPrivateFolder folder("text-placement-x11-");
   const std::string background = WriteBackground(folder, "back.gif", kWidth, kHeight, SixteenColours(), Bands);
   TRunningVelmora velmora(x, {folder.Path(), "Background|" + background + "|Blinds|1"});
@@ -198,3 +203,8 @@ TEST(TextPlacementX11, PlacedTextPictureEqualsWhatThePlacementWindowShowed) {
         ADD_FAILURE() << "pixel " << dx << ", " << y;
   EXPECT_EQ(differing, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(, TextPlacementX11, testing::Values(TWindowManager::None, TWindowManager::Openbox),
+                         [](const testing::TestParamInfo<TWindowManager>& info) {
+                           return info.param == TWindowManager::Openbox ? std::string("Openbox") : std::string("Bare");
+                         });
