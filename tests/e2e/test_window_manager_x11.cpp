@@ -313,6 +313,7 @@ struct TSession {
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(WaitFor([&] { return Desk.Shown(window) && Desk.Shown(Main); }, 3000ms));
     EXPECT_TRUE(Desk.Above(window, Main));
+    EXPECT_TRUE(WaitFor([&] { return X.Property(window, "WM_STATE").find("Normal") != std::string::npos; }, 3000ms));
   }
 };
 
@@ -333,27 +334,26 @@ bool Available(TWindowManager manager) {
 
 namespace {
 
-// Each window that the main window opens: how the user opens it, the border of its table,
-// and where its Cancel button lies.
+// Each window that the main window opens: how the user opens it, and the border of its
+// table.
 struct TDialogCase {
   const char* Name;
   std::function<std::string(const TSession&)> Open;
   TBorder Border;
-  int CancelLeft, CancelTop;  // in the dialog
 };
 
 void PrintTo(const TDialogCase& c, std::ostream* os) { *os << c.Name; }
 
 const TDialogCase kDialogs[] = {
-    {"chooser", [](const TSession& s) { return s.OpenChooser(); }, kToolBorder, 5 + 65, 18 + 6 * 26 + 12},
-    {"pause", [](const TSession& s) { return s.OpenFromChooser(4); }, kDialogBorder, 96 + 36, 76 + 12},
-    {"window-opening", [](const TSession& s) { return s.OpenRow(1); }, kDialogBorder, 108 + 42, 102 + 12},
+    {"chooser", [](const TSession& s) { return s.OpenChooser(); }, kToolBorder},
+    {"pause", [](const TSession& s) { return s.OpenFromChooser(4); }, kDialogBorder},
+    {"window-opening", [](const TSession& s) { return s.OpenRow(1); }, kDialogBorder},
     {"restore-background", [](const TSession& s) { return s.OpenRow(6); },
-     {.CloseBox = true, .Minimize = true, .Maximize = true, .Resizable = true}, 108 + 42, 102 + 12},
-    {"background", [](const TSession& s) { return s.OpenRow(2); }, kDialogBorder, 320 + 84, 256 + 12},
-    {"text", [](const TSession& s) { return s.OpenRow(3); }, kDialogBorder, 396 + 42, 254 + 12},
-    {"sound", [](const TSession& s) { return s.OpenRow(4); }, kDialogBorder, 320 + 84, 256 + 12},
-    {"music", [](const TSession& s) { return s.OpenRow(5); }, kDialogBorder, 320 + 84, 256 + 12},
+     {.CloseBox = true, .Minimize = true, .Maximize = true, .Resizable = true}},
+    {"background", [](const TSession& s) { return s.OpenRow(2); }, kDialogBorder},
+    {"text", [](const TSession& s) { return s.OpenRow(3); }, kDialogBorder},
+    {"sound", [](const TSession& s) { return s.OpenRow(4); }, kDialogBorder},
+    {"music", [](const TSession& s) { return s.OpenRow(5); }, kDialogBorder},
 };
 
 }  // namespace
@@ -395,8 +395,11 @@ TEST_P(DialogX11, OpensWhereTheDraggedChooserStoodAndStaysAboveTheDisabledMainWi
   s.ExpectStaysAboveMain(window, c.Name);
   if (!c.Border.Minimize) s.ExpectComesBackWhenMinimized(window);
   desk.KeepShots(window, std::string("wm-") + c.Name);
-  desk.Click(window, c.CancelLeft, c.CancelTop);
+  // The close box that the window manager draws: a window without one of its own takes it
+  // as its Cancel. Either way the main window takes input again.
+  desk.ClickCloseBox(window);
   ASSERT_TRUE(desk.Gone(window));
+  EXPECT_FALSE(s.OpenChooser().empty()) << "the main window's Insert";
   EXPECT_TRUE(s.Velmora->Stop());
 }
 
