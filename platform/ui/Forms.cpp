@@ -407,8 +407,13 @@ void TForm::Show() {
 }
 
 void TForm::StayAboveParent() {
-  if (!popup_ || !Application || !Application->MainForm()) return;
-  StayAbove(*window_, Application->MainForm()->Window());
+  const TForm* main = Application ? Application->MainForm() : nullptr;
+  if (!main || main == this) return;
+  if (!popup_) {
+    popup_ = true;
+    ApplyWindowFlags();
+  }
+  StayAbove(*window_, main->Window());
 }
 
 void TForm::Hide() {
@@ -560,12 +565,7 @@ void TApplication::InstallHooks() {
 }
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
-  if (!mainForm_) {
-    mainForm_ = form.get();
-  } else {
-    form->popup_ = true;
-    form->ApplyWindowFlags();
-  }
+  if (!mainForm_) mainForm_ = form.get();
   forms_.push_back(std::move(form));
 }
 

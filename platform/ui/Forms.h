@@ -124,7 +124,6 @@ private:
   friend class TControl;
   friend class FormWidget;
   friend class FormWindow;
-  friend class TApplication;
   void AddControl(TControl& control);
   void RemoveControl(TControl& control);
   void ControlInvalidated();
@@ -156,7 +155,7 @@ private:
   bool positioned_ = false;
   bool centring_ = false;  // placed at the screen's centre when it was shown
   bool mappingPending_ = false;  // shown, and not yet repainted since
-  bool popup_ = false;  // a form of the application other than its main form
+  bool popup_ = false;  // shown while another form is the application's main form
   // Frame bounds asked for before the window manager had framed the window.
   std::optional<std::pair<int, int>> wantedFrameAt_;
   std::optional<std::pair<int, int>> wantedFrameSize_;
