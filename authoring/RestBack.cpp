@@ -22,7 +22,9 @@ TForm12::TForm12()
   SetWidth(214);
   SetHeight(168);
   GroupBox1.SetCaption("Clear Text");
+  // The whole window, frame included, has the size; the group box fills what lies inside.
   GroupBox1.SetBounds(0, 0, ClientWidth(), ClientHeight());
+  OnResize = [this](TObject*) { GroupBox1.SetBounds(0, 0, ClientWidth(), ClientHeight()); };
   LayOutTimingDialog({Label1, ComboBox1, BackgroundTransitions()}, Label2, SpinEdit1);
   LayOutDialogButtons(Button2, "&Ok", Button1, "&Cancel");
   ActiveControl = &ComboBox1;  // first in tab order

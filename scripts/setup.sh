@@ -8,7 +8,7 @@ packages=(
   timgm6mb-soundfont fonts-liberation2
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libgif-dev xvfb x11-apps x11-utils xdotool
+  libgif-dev xvfb x11-apps x11-utils xdotool openbox
 )
 
 missing=()

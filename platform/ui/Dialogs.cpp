@@ -9,7 +9,10 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -23,7 +26,22 @@ TMessageBoxHandler handler;
 TFileDialogHandler fileHandler;
 TFontDialogHandler fontHandler;
 
-QWidget* DialogParent() { return Application && Application->MainForm() ? Application->MainForm()->Window() : nullptr; }
+// A box or dialog stays above the window that opened it, which gets the keyboard back when
+// it closes, also where no window manager hands it on.
+class TOpener {
+public:
+  explicit TOpener(QWidget& dialog) : opener_(Application ? Application->TopWindow() : nullptr) {
+    StayAbove(dialog, opener_);
+  }
+  ~TOpener() {
+    if (opener_ && opener_->isVisible()) opener_->activateWindow();
+  }
+  TOpener(const TOpener&) = delete;
+  TOpener& operator=(const TOpener&) = delete;
+
+private:
+  QWidget* opener_;
+};
 
 // "desc|mask;mask|desc|mask" as Qt's filters "desc (mask mask)".
 QStringList QtFilters(const std::string& filter) {
@@ -38,8 +56,11 @@ QStringList QtFilters(const std::string& filter) {
 }
 
 bool RunQtFileDialog(TFileDialogRequest& request) {
-  QFileDialog dialog(DialogParent());
+  QFileDialog dialog;
+  const TOpener opener(dialog);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The description names its patterns itself: it is shown as it stands.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   const bool save = request.Kind == TFileDialogKind::Save;
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -110,8 +131,40 @@ void TakeFont(const QFont& chosen, const QFont& start, TFont& font) {
   font.Style.StrikeOut = chosen.strikeOut();
 }
 
+// Enter in the font chooser's boxes is the dialog's OK: the chooser has no buttons of its own.
+class EnterAccepts : public QObject {
+public:
+  explicit EnterAccepts(QDialog& dialog) : QObject(&dialog), dialog_(dialog) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(e)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        dialog_.accept();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, e);
+  }
+
+private:
+  QDialog& dialog_;
+};
+
+// The sample line of the font dialog, in the colour chosen.
+void ShowSampleIn(QFontDialog& fonts, const QComboBox& colours) {
+  for (auto* edit : fonts.findChildren<QLineEdit*>()) {
+    if (edit->text() != QStringLiteral("AaBbYyZz")) continue;
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Text, ToQColor(static_cast<TColor>(colours.currentData().toInt())));
+    edit->setPalette(palette);
+  }
+}
+
 bool RunQtFontDialog(TFont& font) {
-  QDialog dialog(DialogParent());
+  QDialog dialog;
+  const TOpener opener(dialog);
   dialog.setWindowTitle(QStringLiteral("Font"));
   auto* fonts = new QFontDialog(&dialog);
   fonts->setWindowFlags(Qt::Widget);
@@ -124,6 +177,13 @@ bool RunQtFontDialog(TFont& font) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  // Escape reaches the inner font chooser first; it cancels the whole dialog.
+  QObject::connect(fonts, &QDialog::rejected, &dialog, &QDialog::reject);
+  QObject::connect(fonts, &QDialog::accepted, &dialog, &QDialog::accept);
+  auto* enter = new EnterAccepts(dialog);
+  for (auto* edit : fonts->findChildren<QLineEdit*>()) edit->installEventFilter(enter);
+  QObject::connect(colours, &QComboBox::currentIndexChanged, &dialog, [fonts, colours] { ShowSampleIn(*fonts, *colours); });
+  ShowSampleIn(*fonts, *colours);
   auto* layout = new QGridLayout(&dialog);
   layout->addWidget(fonts, 0, 0, 3, 1);
   layout->addWidget(new QLabel(QStringLiteral("Color:"), &dialog), 0, 1);
@@ -182,11 +242,15 @@ int ShowMessageBox(const TMessageBox& box) {
   if (box.Type == TMsgDlgType::mtError) {
     // The error box must not hold up the program that raised it: it stays open beside it.
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (Application) StayAbove(*dialog, Application->TopWindow());
     dialog->open();
     return 0;
   }
   const std::unique_ptr<QMessageBox> owner(dialog);
-  dialog->exec();
+  {
+    const TOpener opener(*dialog);
+    dialog->exec();
+  }
   int chosen = -1;  // closed without an answer
   for (std::size_t i = 0; i < buttons.size(); ++i)
     if (dialog->clickedButton() == buttons[i]) chosen = static_cast<int>(i);

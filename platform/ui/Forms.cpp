@@ -17,11 +17,16 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QMenuBar>
+#include <QKeySequence>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 #include <QWindow>
@@ -57,6 +62,15 @@ TShiftState ShiftOf(const QMouseEvent& e) {
 }
 
 }  // namespace
+
+void StayAbove(QWidget& window, QWidget* parent) {
+  if (!parent || parent == &window) return;
+  // Both need their native windows; the transient parent goes to the window manager when
+  // the window is mapped.
+  parent->winId();
+  window.winId();
+  window.windowHandle()->setTransientParent(parent->windowHandle());
+}
 
 // The client area of a form: it shows the window surface, hands the mouse to the
 // graphic controls and holds the windowed ones.
@@ -136,7 +150,19 @@ public:
   QMenuBar* menuBar = nullptr;
 
 protected:
-  void resizeEvent(QResizeEvent*) override { form_.LayOut(); }
+  void resizeEvent(QResizeEvent*) override {
+    form_.LayOut();
+    if (form_.OnResize) RunHandler([this] { form_.OnResize(&form_); });
+  }
+  void changeEvent(QEvent* e) override {
+    if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) form_.UndoMinimize();
+    // A click on a window that takes no input hands the keyboard to the window above it.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled() && Application) {
+      QWidget* top = Application->TopWindow();
+      if (top && top != this && top->isVisible()) top->activateWindow();
+    }
+    QWidget::changeEvent(e);
+  }
 
   void closeEvent(QCloseEvent* e) override {
     e->ignore();  // the form decides, and hides itself
@@ -159,25 +185,115 @@ TForm::TForm()
   ResizeSurface();
 }
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+  if (Application) Application->Forget(*this);
+}
 
-int TForm::Left() const { return window_->x(); }
-int TForm::Top() const { return window_->y(); }
-int TForm::Width() const { return window_->frameGeometry().width(); }
-int TForm::Height() const { return window_->frameGeometry().height(); }
+int TForm::Left() const { return window_->geometry().x() - FrameMargins().left(); }
+int TForm::Top() const { return window_->geometry().y() - FrameMargins().top(); }
+int TForm::Width() const {
+  const QMargins m = FrameMargins();
+  return window_->width() + m.left() + m.right();
+}
+int TForm::Height() const {
+  const QMargins m = FrameMargins();
+  return window_->height() + m.top() + m.bottom();
+}
 int TForm::ClientWidth() const { return widget_->width(); }
 int TForm::ClientHeight() const { return widget_->height(); }
 int TForm::ClientScreenLeft() const { return widget_->mapToGlobal(QPoint(0, 0)).x(); }
 int TForm::ClientScreenTop() const { return widget_->mapToGlobal(QPoint(0, 0)).y(); }
 
-void TForm::SetLeft(int value) { window_->move(value, Top()); }
-void TForm::SetTop(int value) { window_->move(Left(), value); }
+void TForm::SetLeft(int value) {
+  centring_ = false;
+  MoveFrame(value, Top());
+}
+void TForm::SetTop(int value) {
+  centring_ = false;
+  MoveFrame(Left(), value);
+}
 
-void TForm::SetWidth(int value) { SetClientWidth(value - (Width() - ClientWidth())); }
-void TForm::SetHeight(int value) { SetClientHeight(value - (Height() - ClientHeight())); }
+void TForm::SetWidth(int value) { ResizeFrame(value, Height()); }
+void TForm::SetHeight(int value) { ResizeFrame(Width(), value); }
 
-void TForm::SetClientWidth(int value) { SetClientSize(value, ClientHeight()); }
-void TForm::SetClientHeight(int value) { SetClientSize(ClientWidth(), value); }
+// The window manager's frame as it stands, or as it stood when the window was last shown.
+QMargins TForm::FrameMargins() const {
+  const QWindow* handle = window_->windowHandle();
+  if (handle && window_->isVisible()) margins_ = handle->frameMargins();
+  return margins_;
+}
+
+// The client area is placed, as only it is the program's; the frame follows it.
+void TForm::MoveFrame(int left, int top) {
+  wantedFrameAt_ = {left, top};
+  const QMargins m = FrameMargins();
+  window_->setGeometry(QRect(QPoint(left + m.left(), top + m.top()), window_->size()));
+}
+
+void TForm::ResizeFrame(int width, int height) {
+  const QMargins m = FrameMargins();
+  SetClientSize(width - m.left() - m.right(), height - m.top() - m.bottom() - MenuHeight());
+  wantedFrameSize_ = {width, height};
+}
+
+// A window shown for the first time gets its frame from the window manager after it was
+// placed: the bounds asked for are then set again around the client area, once.
+void TForm::KeepFrame() {
+  if (!window_->isVisible() || (!wantedFrameAt_ && !wantedFrameSize_)) return;
+  const QMargins m = FrameMargins();
+  const bool framed = !m.isNull();
+  auto at = wantedFrameAt_;
+  const auto size = wantedFrameSize_;
+  // Centred by the frame that the window manager has given it.
+  if (framed && at && centring_) at = {(Screen::Width() - Width()) / 2, (Screen::Height() - Height()) / 2};
+  if (size && (Width() != size->first || Height() != size->second)) ResizeFrame(size->first, size->second);
+  if (at && (Left() != at->first || Top() != at->second)) MoveFrame(at->first, at->second);
+  if (framed) {
+    wantedFrameAt_.reset();
+    wantedFrameSize_.reset();
+  }
+}
+
+// The window manager frames a window in its own time after it was mapped, and tells no
+// widget: its frame is looked at for a second, until it is there.
+void TForm::WatchFrame() {
+  if (!wantedFrameAt_ && !wantedFrameSize_) return;
+  if (!frameWatch_) {
+    frameWatch_ = std::make_unique<QTimer>();
+    frameWatch_->setInterval(10);
+    QObject::connect(frameWatch_.get(), &QTimer::timeout, [this] {
+      KeepFrame();
+      if ((!wantedFrameAt_ && !wantedFrameSize_) || ++frameLooks_ >= 100) {
+        // No frame came: no window manager frames this window.
+        frameWatch_->stop();
+        wantedFrameAt_.reset();
+        wantedFrameSize_.reset();
+      }
+    });
+  }
+  frameLooks_ = 0;
+  frameWatch_->start();
+}
+
+// A window without a minimise box that the window manager minimised anyway (with the
+// window it stays above) comes back: nothing else could bring it back.
+void TForm::UndoMinimize() {
+  const bool minimizeBox = borderStyle_ != TBorderStyle::bsToolWindow && borderIcons_.SystemMenu && borderIcons_.Minimize;
+  if (minimizeBox) return;
+  QTimer::singleShot(0, window_.get(), [w = window_.get()] {
+    if (w->isVisible()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+  });
+}
+
+// A client size asked for later takes the place of a frame size asked for before.
+void TForm::SetClientWidth(int value) {
+  wantedFrameSize_.reset();
+  SetClientSize(value, ClientHeight());
+}
+void TForm::SetClientHeight(int value) {
+  wantedFrameSize_.reset();
+  SetClientSize(ClientWidth(), value);
+}
 
 void TForm::SetClientSize(int width, int height) {
   const int w = std::max(width, 0);
@@ -227,16 +343,19 @@ void TForm::SetFormStyle(TFormStyle style) {
 }
 
 void TForm::ApplyWindowFlags() {
+  // A window that stays above another is a dialog to the window manager: only then does it
+  // get its transient hint.
+  const Qt::WindowFlags window = popup_ ? Qt::Dialog : Qt::Window;
   Qt::WindowFlags flags;
   switch (borderStyle_) {
-    case TBorderStyle::bsNone: flags = Qt::Window | Qt::FramelessWindowHint; break;
+    case TBorderStyle::bsNone: flags = window | Qt::FramelessWindowHint; break;
     case TBorderStyle::bsToolWindow:
       flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
       if (borderIcons_.SystemMenu) flags |= Qt::WindowCloseButtonHint;
       break;
     case TBorderStyle::bsSingle:
     case TBorderStyle::bsSizeable:
-      flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+      flags = window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
       if (borderIcons_.SystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
       if (borderIcons_.SystemMenu && borderIcons_.Minimize) flags |= Qt::WindowMinimizeButtonHint;
       if (borderIcons_.SystemMenu && borderIcons_.Maximize && borderStyle_ == TBorderStyle::bsSizeable)
@@ -273,17 +392,43 @@ void TForm::DoCreate() {
 }
 
 void TForm::Show() {
-  if (!positioned_ && Position == TPosition::poScreenCenter) {
-    window_->move((Screen::Width() - Width()) / 2, (Screen::Height() - Height()) / 2);
-  }
-  const bool first = !positioned_;
+  centring_ = !positioned_ && Position == TPosition::poScreenCenter;
+  if (centring_) MoveFrame((Screen::Width() - Width()) / 2, (Screen::Height() - Height()) / 2);
   positioned_ = true;
-  if (!window_->isVisible()) mappingPending_ = true;
+  const bool opening = !window_->isVisible();
+  if (opening) {
+    mappingPending_ = true;
+    StayAboveParent();
+    if (Application) Application->Shown(*this);
+  }
   window_->show();
-  if (first && ActiveControl) ActiveControl->SetFocus();
+  if (!opening) return;
+  KeepFrame();
+  WatchFrame();
+  // The window that opens takes the keyboard, at the control it gives the focus to.
+  if (ActiveControl) ActiveControl->SetFocus();
+  window_->activateWindow();
 }
 
-void TForm::Hide() { window_->hide(); }
+void TForm::StayAboveParent() {
+  const TForm* main = Application ? Application->MainForm() : nullptr;
+  if (!main || main == this) return;
+  if (!popup_) {
+    popup_ = true;
+    ApplyWindowFlags();
+  }
+  StayAbove(*window_, main->Window());
+}
+
+void TForm::Hide() {
+  const bool hadKeyboard = window_->isActiveWindow();
+  window_->hide();
+  // Where no window manager hands the keyboard on, the window below would get none.
+  if (hadKeyboard && Application) {
+    QWidget* next = Application->TopWindow();
+    if (next && next->isVisible()) next->activateWindow();
+  }
+}
 
 bool TForm::Visible() const { return window_->isVisible(); }
 
@@ -409,6 +554,7 @@ TApplication::TApplication(const char* programName) : programName_(programName ?
 
 TApplication::~TApplication() {
   helpWindow_.reset();
+  shown_.clear();
   forms_.clear();
   signals_.reset();
   AppHooks::InstallProcessMessages(nullptr);
@@ -432,6 +578,19 @@ void TApplication::InstallHooks() {
 void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
   if (!mainForm_) mainForm_ = form.get();
   forms_.push_back(std::move(form));
+}
+
+void TApplication::Forget(TForm& form) { std::erase(shown_, &form); }
+
+void TApplication::Shown(TForm& form) {
+  std::erase(shown_, &form);
+  shown_.push_back(&form);
+}
+
+QWidget* TApplication::TopWindow() const {
+  for (auto it = shown_.rbegin(); it != shown_.rend(); ++it)
+    if ((*it)->Visible()) return (*it)->Window();
+  return mainForm_ ? mainForm_->Window() : nullptr;
 }
 
 void TApplication::Run() {
@@ -464,17 +623,36 @@ void TApplication::HelpContents() {
     ShowMessageBox(TMessageBox{TMsgDlgType::mtInformation, "Information", "The help file '" + path + "' has not been found.", {"OK"}});
     return;
   }
-  if (!helpWindow_) {
-    auto* browser = new QTextBrowser();
-    browser->setOpenExternalLinks(false);
-    browser->setWindowTitle(QString::fromStdString(Title));
-    browser->resize(640, 480);
-    helpWindow_.reset(browser);
-  }
-  auto* browser = static_cast<QTextBrowser*>(helpWindow_.get());
-  browser->setSource(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
-  browser->show();
-  browser->raise();
+  if (!helpWindow_) helpWindow_ = MakeHelpWindow();
+  helpWindow_->findChild<QTextBrowser*>()->setSource(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
+  if (!helpWindow_->isVisible() && mainForm_) StayAbove(*helpWindow_, mainForm_->Window());
+  helpWindow_->show();
+  helpWindow_->raise();
+  helpWindow_->activateWindow();
+}
+
+// The help page, with its own way out: a Close button and Escape, also where no window
+// manager gives it a close box.
+std::unique_ptr<QWidget> TApplication::MakeHelpWindow() const {
+  auto window = std::make_unique<QWidget>(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                                       Qt::WindowMaximizeButtonHint);
+  window->setWindowTitle(QString::fromStdString(Title));
+  window->resize(640, 480);
+  auto* browser = new QTextBrowser(window.get());
+  browser->setOpenExternalLinks(false);
+  auto* close = new QPushButton(QStringLiteral("Close"), window.get());
+  auto closeHelp = [this, w = window.get()] {
+    w->close();
+    if (mainForm_ && mainForm_->Visible()) mainForm_->Window()->activateWindow();
+  };
+  QObject::connect(close, &QPushButton::clicked, window.get(), closeHelp);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window.get());
+  QObject::connect(escape, &QShortcut::activated, window.get(), closeHelp);
+  auto* layout = new QVBoxLayout(window.get());
+  layout->addWidget(browser);
+  layout->addWidget(close, 0, Qt::AlignRight);
+  return window;
 }
 
 void TApplication::CloseMainFormOnSignals() {

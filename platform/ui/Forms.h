@@ -6,8 +6,12 @@
 // at once, outside the paint cycle, and stays until the next repaint of what lies under
 // it. The widget's paint event only copies the surface to the screen.
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
+
+#include <QMargins>
 
 #include "platform/core/AppHooks.h"
 #include "platform/core/Classes.h"
@@ -15,6 +19,7 @@
 #include "platform/ui/Controls.h"
 
 class QApplication;
+class QTimer;
 class QWidget;
 class FormWidget;
 class FormWindow;
@@ -43,7 +48,9 @@ public:
   TForm();
   ~TForm() override;
 
-  // Bounds of the window; each setter takes effect at once.
+  // Bounds of the window, frame included: the window manager's frame lies around the
+  // client area. Each setter takes effect at once; while the frame is not known yet (the
+  // window was never shown), the window is set right once the window manager has framed it.
   int Left() const;
   int Top() const;
   int Width() const;
@@ -83,6 +90,8 @@ public:
   TColor Color = clBtnFace;
 
   TNotifyEvent OnCreate;
+  // After the window's size changed, by the program or by the user.
+  TNotifyEvent OnResize;
   // Asked first when the window is to close; CanClose false keeps it open.
   TCloseQueryEvent OnCloseQuery;
   TCloseEvent OnClose;
@@ -127,6 +136,14 @@ private:
   void LayOut();
   void ApplyWindowFlags();
   void SetClientSize(int width, int height);
+  QMargins FrameMargins() const;
+  void MoveFrame(int left, int top);
+  void ResizeFrame(int width, int height);
+  void KeepFrame();
+  void WatchFrame();
+  // Every form of the application but its main form stays above the main form.
+  void StayAboveParent();
+  void UndoMinimize();
   int MenuHeight() const;
   void WaitUntilMapped();
   bool HasCloseBox() const;
@@ -140,7 +157,15 @@ private:
   bool controlsInvalid_ = true;
   bool rendering_ = false;
   bool positioned_ = false;
+  bool centring_ = false;  // placed at the screen's centre when it was shown
   bool mappingPending_ = false;  // shown, and not yet repainted since
+  bool popup_ = false;  // shown while another form is the application's main form
+  // Frame bounds asked for before the window manager had framed the window.
+  std::optional<std::pair<int, int>> wantedFrameAt_;
+  std::optional<std::pair<int, int>> wantedFrameSize_;
+  mutable QMargins margins_;
+  std::unique_ptr<QTimer> frameWatch_;
+  int frameLooks_ = 0;
   TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
   TBorderIcons borderIcons_;
   TFormStyle formStyle_ = TFormStyle::fsNormal;
@@ -201,9 +226,16 @@ public:
   void HelpContents();
   // SIGTERM, SIGINT and SIGHUP close the main form the normal way.
   void CloseMainFormOnSignals();
+  // The window that a box or a dialog of the program stays above: the form shown last
+  // that is still shown, else the main form.
+  QWidget* TopWindow() const;
 
 private:
+  friend class TForm;
   void AdoptForm(std::unique_ptr<TForm> form);
+  void Shown(TForm& form);
+  void Forget(TForm& form);
+  std::unique_ptr<QWidget> MakeHelpWindow() const;
   void InstallHooks();
   struct SignalPipe;
 
@@ -214,12 +246,17 @@ private:
   std::unique_ptr<SignalPipe> signals_;
   std::unique_ptr<QWidget> helpWindow_;
   std::vector<std::unique_ptr<TForm>> forms_;
+  std::vector<TForm*> shown_;  // in the order they were last shown
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
 };
 
 // The one application object; exists while a TApplication lives.
 extern TApplication* Application;
+
+// Makes window stay above parent while both are shown: its window manager's transient
+// hint. Only a dialog or tool window carries it.
+void StayAbove(QWidget& window, QWidget* parent);
 
 // Runs an event handler the way the message loop does: an exception that escapes it is
 // shown in the default error box instead of ending the program.

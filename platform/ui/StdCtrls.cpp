@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBlock>
@@ -56,9 +57,20 @@ Qt::Alignment QtAlignment(TAlignment alignment) {
   return Qt::AlignLeft;
 }
 
+// A button with the focus is pressed by Enter as by Space, as in every dialog.
+class PushButton : public QPushButton {
+protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier)
+      animateClick();
+    else
+      QPushButton::keyPressEvent(e);
+  }
+};
+
 }  // namespace
 
-TButton::TButton(TWinParent parent) : TWinControl(parent, new QPushButton()) {
+TButton::TButton(TWinParent parent) : TWinControl(parent, new PushButton()) {
   auto* button = static_cast<QPushButton*>(Widget());
   button->setAutoDefault(false);
   QObject::connect(button, &QPushButton::clicked, [this] { RunHandler([this] { Click(); }); });

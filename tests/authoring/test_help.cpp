@@ -16,7 +16,7 @@ namespace {
 
 QTextBrowser* HelpWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* browser = qobject_cast<QTextBrowser*>(w); browser && browser->isVisible()) return browser;
+    if (auto* browser = w->findChild<QTextBrowser*>(); browser && w->isVisible()) return browser;
   return nullptr;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <QWidget>
+
 #include "authoring/EventList.h"
 #include "authoring/OpenWin.h"
 #include "authoring/Pause.h"
@@ -276,6 +278,19 @@ TEST_F(MainWindowTest, NewRestoreBackgroundWithoutATransition) {
   Form12->Button2Click(&Form12->Button2);
   EXPECT_EQ(List().Row(3), (TEventCells{"Restore Background", "", "", "1"}));
   EXPECT_FALSE(List().EditMode);
+}
+
+TEST_F(MainWindowTest, TheRestoreBackgroundWindowIsWholly214By168AndItsGroupBoxFollowsAResize) {
+  Form12->Show();
+  EXPECT_EQ(Form12->Width(), 214);
+  EXPECT_EQ(Form12->Height(), 168);
+  EXPECT_LT(Form12->ClientWidth(), 214) << "the frame lies around the client area";
+  EXPECT_EQ(Form12->GroupBox1.Width(), Form12->ClientWidth());
+  EXPECT_EQ(Form12->GroupBox1.Height(), Form12->ClientHeight());
+  Form12->Window()->resize(300, 220);  // as the user drags its border
+  EXPECT_EQ(Form12->GroupBox1.Width(), 300);
+  EXPECT_EQ(Form12->GroupBox1.Height(), 220);
+  Form12->Button1Click(&Form12->Button1);
 }
 
 TEST_F(MainWindowTest, ChooserCancelMovesTheMainWindowWhereTheChooserStood) {

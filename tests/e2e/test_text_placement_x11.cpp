@@ -78,7 +78,8 @@ private:
   int status_ = 0;
 };
 
-// Every window of the program is called "Velmora": they are told apart by their size.
+// Every window of the program is called "Velmora": they are told apart by their size. A
+// window manager's frame parts have no name.
 std::string WindowOfSize(const TXvfb& x, int width, int height, bool heightAtLeast = false) {
   std::string found;
   WaitFor(
@@ -86,7 +87,8 @@ std::string WindowOfSize(const TXvfb& x, int width, int height, bool heightAtLea
         for (const std::string& w : x.VisibleWindows()) {
           try {
             const TXvfb::TGeometry g = x.Geometry(w);
-            if (g.Width == width && (heightAtLeast ? g.Height >= height : g.Height == height)) {
+            if (g.Width == width && (heightAtLeast ? g.Height >= height : g.Height == height) &&
+                x.Run({"xdotool", "getwindowname", w}) == "Velmora\n") {
               found = w;
               return true;
             }
@@ -154,9 +156,12 @@ TColor FromShot(std::uint32_t rgb) { return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xF
 
 }  // namespace
 
-TEST(TextPlacementX11, PlacedTextPictureEqualsWhatThePlacementWindowShowed) {
-  if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-  TXvfb x(1024, 768);
+// Bare, and under a window manager that frames the windows.
+class TextPlacementX11 : public testing::TestWithParam<TWindowManager> {};
+
+TEST_P(TextPlacementX11, PlacedTextPictureEqualsWhatThePlacementWindowShowed) {
+  if (!TXvfb::Installed(GetParam())) GTEST_SKIP() << "Xvfb or the window manager is not installed";
+  TXvfb x(1024, 768, GetParam());
   TPrivateFolder folder("text-placement-x11-");
   const std::string background = WriteBackground(folder, "back.gif", kWidth, kHeight, SixteenColours(), Bands);
   TRunningVelmora velmora(x, {folder.Path(), "Background|" + background + "|Blinds|1"});
@@ -207,11 +212,12 @@ TEST(TextPlacementX11, PlacedTextPictureEqualsWhatThePlacementWindowShowed) {
   EXPECT_EQ(differing, 0);
 }
 
+
 // The placement window appears under a pointer that then clicks without moving: the text
 // is placed at the click, not where the previous text was left (outside this picture).
-TEST(TextPlacementX11, ClickWithoutAMovePlacesTheTextAtTheClick) {
+TEST_P(TextPlacementX11, ClickWithoutAMovePlacesTheTextAtTheClick) {
   if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-  TXvfb x(1024, 768);
+  TXvfb x(1024, 768, GetParam());
   TPrivateFolder folder("text-placement-x11-");
   const std::string small = WriteBackground(folder, "small.gif", 40, 30, SixteenColours(), Bands);
   const std::string large = WriteBackground(folder, "large.gif", 300, 200, SixteenColours(), Bands);
@@ -237,12 +243,14 @@ TEST(TextPlacementX11, ClickWithoutAMovePlacesTheTextAtTheClick) {
   box = WriteText(x, main, {"second"});
   ASSERT_FALSE(box.empty());
   // Where the centred window will be, before it is there.
-  const int pointerX = (1024 - 40) / 2 + 9, pointerY = (768 - 30) / 2 + 7;
+  // Near the screen's centre, inside the window wherever a window manager's frame
+  // shifts it.
+  const int pointerX = 1024 / 2 + 3, pointerY = 768 / 2 + 8;
   x.Run({"xdotool", "mousemove", std::to_string(pointerX), std::to_string(pointerY)});
   x.Run({"xdotool", "windowfocus", "--sync", box, "key", "Return"});
   placement = WindowOfSize(x, 40, 30);
   ASSERT_FALSE(placement.empty());
-  const TXvfb::TGeometry at = x.Geometry(placement);
+  const TXvfb::TGeometry at = x.ClientGeometry(placement);
   ASSERT_TRUE(pointerX >= at.Left && pointerX < at.Left + 40 && pointerY >= at.Top && pointerY < at.Top + 30);
   std::this_thread::sleep_for(300ms);
   x.Run({"xdotool", "click", "1"});
@@ -264,10 +272,10 @@ TEST(TextPlacementX11, ClickWithoutAMovePlacesTheTextAtTheClick) {
 
 // A background larger than the screen slides under the pointer: at the screen's corner
 // the pointer is over the picture's corner, which a centred window leaves off the screen.
-TEST(TextPlacementX11, BackgroundLargerThanTheScreenCanTakeTheTextAtItsFarCorner) {
+TEST_P(TextPlacementX11, BackgroundLargerThanTheScreenCanTakeTheTextAtItsFarCorner) {
   if (!TXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
   constexpr int kScreenWidth = 1024, kScreenHeight = 768, kBigWidth = 1200, kBigHeight = 900;
-  TXvfb x(kScreenWidth, kScreenHeight);
+  TXvfb x(kScreenWidth, kScreenHeight, GetParam());
   TPrivateFolder folder("text-placement-x11-");
   const std::string big = WriteBackground(folder, "big.gif", kBigWidth, kBigHeight, SixteenColours(), Bands);
   TRunningVelmora velmora(x, {folder.Path(), "Background|" + big + "|Blinds|1"});
@@ -282,12 +290,13 @@ TEST(TextPlacementX11, BackgroundLargerThanTheScreenCanTakeTheTextAtItsFarCorner
     x.Run({"xdotool", "mousemove", std::to_string(px), std::to_string(py)});
     std::this_thread::sleep_for(100ms);
   }
+  TXvfb::TGeometry g;
   ASSERT_TRUE(WaitFor(
       [&] {
-        const TXvfb::TGeometry g = x.Geometry(placement);
+        g = x.ClientGeometry(placement);
         return g.Left == kScreenWidth - kBigWidth && g.Top == kScreenHeight - kBigHeight;
       },
-      10000ms))
+      10000ms)) << g.Left << "," << g.Top
       << "the picture's corner at the screen's";
   x.Run({"xdotool", "click", "1"});
   ASSERT_TRUE(Hidden(x, placement));
@@ -305,3 +314,8 @@ TEST(TextPlacementX11, BackgroundLargerThanTheScreenCanTakeTheTextAtItsFarCorner
   ASSERT_EQ(pixels.Height, 1);
   EXPECT_EQ(pixels.At(0, 0), SixteenColours()[static_cast<std::size_t>(Bands(kBigWidth - 1, kBigHeight - 1))]);
 }
+
+INSTANTIATE_TEST_SUITE_P(, TextPlacementX11, testing::Values(TWindowManager::None, TWindowManager::Openbox),
+                         [](const testing::TestParamInfo<TWindowManager>& info) {
+                           return info.param == TWindowManager::Openbox ? std::string("Openbox") : std::string("Bare");
+                         });

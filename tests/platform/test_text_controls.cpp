@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -211,6 +213,52 @@ TEST_F(TextControlsTest, FontDialogCancelledKeepsItsFontAndACustomColour) {
   TFont expected = MsSansSerif();
   expected.Color = RGB(1, 2, 3);
   EXPECT_EQ(dialog.Font, expected);
+}
+
+TEST_F(TextControlsTest, FontDialogShowsItsSampleInTheColourChosenAndEscapeCancelsIt) {
+  TFontDialog dialog;
+  dialog.Font = MsSansSerif();
+  QColor sampleBefore, sampleAfter;
+  QTimer::singleShot(0, [&] {
+    auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(open, nullptr);
+    QLineEdit* sample = nullptr;
+    for (auto* edit : open->findChildren<QLineEdit*>())
+      if (edit->text() == "AaBbYyZz") sample = edit;
+    ASSERT_NE(sample, nullptr);
+    sampleBefore = sample->palette().color(QPalette::Text);
+    for (QComboBox* box : open->findChildren<QComboBox*>())
+      if (box->parent() == open) box->setCurrentIndex(box->findText("Red"));
+    sampleAfter = sample->palette().color(QPalette::Text);
+    // Escape where the keyboard is when the dialog opens: in the chooser's font name.
+    QTest::keyClick(open->focusWidget() ? open->focusWidget() : open, Qt::Key_Escape);
+    if (open->isVisible()) {
+      ADD_FAILURE() << "Escape left the dialog open";
+      open->reject();
+    }
+  });
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(sampleBefore, QColor(Qt::black));
+  EXPECT_EQ(sampleAfter, QColor(Qt::red));
+  EXPECT_EQ(dialog.Font.Color, clBlack);
+}
+
+TEST_F(TextControlsTest, FileDialogShowsEachFilterAsItsDescriptionSaysAndFiltersByItsPatterns) {
+  TSaveDialog dialog;
+  dialog.Filter = "Executable file (*.Exe)|*.exe|Bitmap|*.BMP;*.bmp";
+  QStringList shown, filters;
+  QTimer::singleShot(0, [&] {
+    auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(open, nullptr);
+    auto* types = open->findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    for (int i = 0; i < types->count(); ++i) shown << types->itemText(i);
+    filters = open->nameFilters();
+    open->reject();
+  });
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(shown, (QStringList{"Executable file (*.Exe)", "Bitmap"}));
+  EXPECT_EQ(filters, (QStringList{"Executable file (*.Exe) (*.exe)", "Bitmap (*.BMP *.bmp)"}));
 }
 
 TEST_F(TextControlsTest, FontDialogHandlerAnswersInPlaceOfTheUser) {

@@ -41,13 +41,17 @@ struct TPipe {
   }
 };
 
-// Spawns argv with stdout on the pipe's write end (and stderr dropped); env is the full
+// Spawns argv with stdout on the pipe's write end, or dropped without one (and stderr dropped); env is the full
 // environment of the child.
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, TPipe& out) {
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, TPipe* out) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out.fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out.fds[0]);
+  if (out) {
+    posix_spawn_file_actions_adddup2(&actions, out->fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out->fds[0]);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  }
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::vector<char*> args, envp;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -77,18 +81,23 @@ std::uint32_t Big32(const std::string& data, std::size_t at) {
 
 }  // namespace
 
-bool TXvfb::Installed() {
-  for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"})
-    if (::access((std::string(dir) + "Xvfb").c_str(), X_OK) == 0) return true;
-  return false;
+bool TXvfb::Installed() { return Installed(TWindowManager::None); }
+
+bool TXvfb::Installed(TWindowManager manager) {
+  auto found = [](const char* name) {
+    for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"})
+      if (::access((std::string(dir) + name).c_str(), X_OK) == 0) return true;
+    return false;
+  };
+  return found("Xvfb") && (manager == TWindowManager::None || found("openbox"));
 }
 
-TXvfb::TXvfb(int screenWidth, int screenHeight) {
+TXvfb::TXvfb(int screenWidth, int screenHeight, TWindowManager manager) {
   TPipe ready;
   const std::string screen = std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
   // -displayfd: the server chooses a free display and writes its number when it is ready.
   pid_ = Spawn({"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"},
-               EnvironmentWith(""), ready);
+               EnvironmentWith(""), &ready);
   ready.CloseWrite();
   std::string number;
   char c;
@@ -99,16 +108,92 @@ TXvfb::TXvfb(int screenWidth, int screenHeight) {
     throw std::runtime_error("Xvfb did not start");
   }
   display_ = ":" + number;
+  if (manager == TWindowManager::Openbox) StartOpenbox();
+}
+
+// The window manager is ready once it names its check window on the root.
+void TXvfb::StartOpenbox() {
+  managerPid_ = Spawn({"openbox", "--sm-disable"}, EnvironmentWith(display_), nullptr);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end) {
+    if (Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ::kill(managerPid_, SIGTERM);
+  ::waitpid(managerPid_, nullptr, 0);
+  ::kill(pid_, SIGTERM);
+  ::waitpid(pid_, nullptr, 0);
+  throw std::runtime_error("openbox did not start");
 }
 
 TXvfb::~TXvfb() {
+  if (managerPid_ > 0) {
+    ::kill(managerPid_, SIGTERM);
+    ::waitpid(managerPid_, nullptr, 0);
+  }
   ::kill(pid_, SIGTERM);
   ::waitpid(pid_, nullptr, 0);
 }
 
+std::string TXvfb::Property(const std::string& window, const std::string& name) const {
+  const std::string text = Run({"xprop", "-id", window, name});
+  return text.find("not found") != std::string::npos || text.find("no such atom") != std::string::npos ? std::string() : text;
+}
+
+namespace {
+
+// The window ids of an xprop line ("... window id # 0x400006, 0x400010") in decimal.
+std::vector<std::string> WindowIds(const std::string& text) {
+  std::vector<std::string> ids;
+  for (std::size_t at = text.find("0x"); at != std::string::npos; at = text.find("0x", at + 2))
+    ids.push_back(std::to_string(std::stoul(text.substr(at), nullptr, 16)));
+  return ids;
+}
+
+// The numbers after "= " in an xprop line.
+std::vector<long> Numbers(const std::string& text) {
+  std::vector<long> numbers;
+  std::size_t at = text.find("= ");
+  if (at == std::string::npos) return numbers;
+  for (at += 2; at < text.size();) {
+    std::size_t used = 0;
+    numbers.push_back(std::stol(text.substr(at), &used, 0));
+    at += used;
+    while (at < text.size() && (text[at] == ',' || text[at] == ' ' || text[at] == '\n')) ++at;
+  }
+  return numbers;
+}
+
+}  // namespace
+
+std::vector<std::string> TXvfb::Stacking() const {
+  return WindowIds(Run({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}));
+}
+
+std::string TXvfb::ActiveWindow() const {
+  const std::vector<std::string> ids = WindowIds(Run({"xprop", "-root", "_NET_ACTIVE_WINDOW"}));
+  return ids.empty() ? std::string() : ids.front();
+}
+
+TXvfb::TExtents TXvfb::FrameExtents(const std::string& window) const {
+  const std::vector<long> n = Numbers(Property(window, "_NET_FRAME_EXTENTS"));
+  if (n.size() != 4) return {};
+  return {static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]), static_cast<int>(n[3])};
+}
+
+TXvfb::TGeometry TXvfb::ClientGeometry(const std::string& window) const {
+  const std::string text = Run({"xwininfo", "-id", window});
+  auto value = [&](const std::string& key) {
+    const auto at = text.find(key);
+    if (at == std::string::npos) throw std::runtime_error("xwininfo: no " + key);
+    return std::stoi(text.substr(at + key.size()));
+  };
+  return {value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"), value("Height:")};
+}
+
 std::string TXvfb::Run(const std::vector<std::string>& argv) const {
   TPipe out;
-  const pid_t pid = Spawn(argv, EnvironmentWith(display_), out);
+  const pid_t pid = Spawn(argv, EnvironmentWith(display_), &out);
   out.CloseWrite();
   std::string text = out.ReadAll();
   int status = 0;
@@ -161,7 +246,8 @@ TXvfb::TGeometry TXvfb::Geometry(const std::string& window) const {
 }
 
 TXvfb::TShot TXvfb::Grab(const std::string& window) const {
-  const std::string data = Run({"xwd", "-silent", "-id", window});
+  const std::string data =
+      Run(window == "root" ? std::vector<std::string>{"xwd", "-silent", "-root"} : std::vector<std::string>{"xwd", "-silent", "-id", window});
   // The dump's header is 25 big-endian 32-bit fields, then the window name, the colour
   // map entries (12 bytes each) and the pixel rows.
   const std::uint32_t headerSize = Big32(data, 0);

@@ -7,12 +7,17 @@
 
 #include <sys/types.h>
 
+// Whether the server runs bare, or with a window manager that frames and stacks windows.
+enum class TWindowManager { None, Openbox };
+
 class TXvfb {
 public:
   static bool Installed();
+  static bool Installed(TWindowManager manager);
 
-  // Starts the server with one 24-bit screen; raises std::runtime_error when it fails.
-  TXvfb(int screenWidth, int screenHeight);
+  // Starts the server with one 24-bit screen, and the window manager on it, which goes
+  // before the server; raises std::runtime_error when either fails.
+  TXvfb(int screenWidth, int screenHeight, TWindowManager manager = TWindowManager::None);
   ~TXvfb();
   TXvfb(const TXvfb&) = delete;
   TXvfb& operator=(const TXvfb&) = delete;
@@ -34,7 +39,7 @@ public:
   };
   TGeometry Geometry(const std::string& window) const;
 
-  // The window's pixels as 0x00RRGGBB, row by row.
+  // The window's pixels as 0x00RRGGBB, row by row; "root" is the whole screen.
   struct TShot {
     int Width = 0;
     int Height = 0;
@@ -43,7 +48,23 @@ public:
   };
   TShot Grab(const std::string& window) const;
 
+  // The window manager's view, as xprop reads it.
+  // The managed windows from the bottom to the top, as xdotool names them (decimal).
+  std::vector<std::string> Stacking() const;
+  std::string ActiveWindow() const;
+  // The window manager's frame around the window: left, right, top, bottom.
+  struct TExtents {
+    int Left = 0, Right = 0, Top = 0, Bottom = 0;
+  };
+  TExtents FrameExtents(const std::string& window) const;
+  // The client area's place on the screen and its size.
+  TGeometry ClientGeometry(const std::string& window) const;
+  // One property of the window as xprop prints it ("NAME(TYPE) = ..."); empty if unset.
+  std::string Property(const std::string& window, const std::string& name) const;
+
 private:
+  void StartOpenbox();
   pid_t pid_ = -1;
+  pid_t managerPid_ = -1;
   std::string display_;
 };
