@@ -88,6 +88,16 @@ protected:
   static TDataTexte* Placement(int row) { return dynamic_cast<TDataTexte*>(List().Object(TColumn::Kind, row)); }
   static TGifFile* Picture(int row) { return dynamic_cast<TGifFile*>(List().Object(TColumn::Data, row)); }
 
+  // A text inserted below the background and placed; its placement.
+  const TDataTexte* PlacedText() {
+    AppendBackground();
+    OpenForInsert(3);
+    Write({"placed"});
+    PressOk();
+    PlaceAt(6, 6);
+    return Placement(3);
+  }
+
   std::vector<std::string> BoxTexts() const { return session.BoxTexts(); }
 
   TAuthoringSession session;
@@ -269,12 +279,7 @@ TEST_F(TextEventTest, ClickWithoutAMovePlacesTheTextAtTheClick) {
 // A capture that fails ends as a background that cannot be loaded does: its error shown
 // once, the row given back, the placement window gone and the main window usable.
 TEST_F(TextEventTest, CaptureThatFailsGivesTheRowBackAndLeavesTheProgramUsable) {
-  AppendBackground();
-  OpenForInsert(3);
-  Write({"placed"});
-  PressOk();
-  PlaceAt(6, 6);
-  const TDataTexte* placement = Placement(3);
+  const TDataTexte* placement = PlacedText();
   const TEventCells placed = List().Row(3);
   const int rows = List().RowCount();
   for (const bool edit : {false, true}) {
@@ -564,12 +569,7 @@ TEST_F(TextEventTest, BackgroundThatCannotBeLoadedTakesBackTheInsertedRow) {
 }
 
 TEST_F(TextEventTest, BackgroundThatCannotBeLoadedGivesAnEditedRowBackItsCellsAndObjects) {
-  AppendBackground();
-  OpenForInsert(3);
-  Write({"placed"});
-  PressOk();
-  PlaceAt(6, 6);
-  const TDataTexte* placement = Placement(3);
+  const TDataTexte* placement = PlacedText();
   const TGifFile* picture = Picture(3);
   const TEventCells cells = List().Row(3);
   ASSERT_EQ(std::remove(background.c_str()), 0);

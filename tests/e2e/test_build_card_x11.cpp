@@ -13,9 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -27,8 +25,7 @@
 #include "support/GifFiles.h"
 #include "support/X11Session.h"
 #include "support/Waiting.h"
-
-extern char** environ;
+#include "support/XProgram.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -40,46 +37,7 @@ constexpr int kTextX = 40, kTextY = 30;
 
 // Velmora as a process of its own on the X server: its temporary folder under tmpDir, and
 // tmpDir as its home, where its file lists start.
-class TRunningVelmora {
-public:
-  TRunningVelmora(const TXvfb& x, const std::string& tmpDir) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string entry = *e;
-      if (!entry.starts_with("DISPLAY=") && !entry.starts_with("QT_QPA_PLATFORM=") && !entry.starts_with("TMPDIR=") &&
-          !entry.starts_with("HOME="))
-        env.push_back(entry);
-    }
-    env.insert(env.end(), {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb", "TMPDIR=" + tmpDir, "HOME=" + tmpDir});
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = std::string(VELMORA_BIN_DIR) + "/Velmora";
-    char* argv[] = {program.data(), nullptr};
-    if (::posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) pid_ = -1;
-  }
-  ~TRunningVelmora() {
-    if (Running()) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, &status_, 0);
-    }
-  }
-  TRunningVelmora(const TRunningVelmora&) = delete;
-  TRunningVelmora& operator=(const TRunningVelmora&) = delete;
-
-  bool Started() const { return pid_ > 0; }
-  bool Running() {
-    if (pid_ <= 0 || ended_) return false;
-    ended_ = ::waitpid(pid_, &status_, WNOHANG) == pid_;
-    return !ended_;
-  }
-  bool EndedWell() const { return ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
-
-private:
-  pid_t pid_ = -1;
-  int status_ = 0;
-  bool ended_ = false;
-};
+std::vector<std::string> VelmoraEnvironment(const std::string& tmpDir) { return {"TMPDIR=" + tmpDir, "HOME=" + tmpDir}; }
 
 // The user at the X server: clicks, keys, and the windows they open.
 class TUser {
@@ -190,8 +148,7 @@ TEST(BuildCardX11, ComposedThroughTheWindowsBuiltAndRun) {
   TPrivateFolder tmp("build-card-x11-");
   WriteWholeFile(tmp.Path() + "back.gif", GifBytes(kCardWidth, kCardHeight, {clRed, clLime},
                                                     [](int col, int) { return col < kCardWidth / 2 ? 0 : 1; }));
-  TRunningVelmora velmora(x, tmp.Path());
-  ASSERT_TRUE(velmora.Started());
+  TXProgram velmora(x, {std::string(VELMORA_BIN_DIR) + "/Velmora"}, VelmoraEnvironment(tmp.Path()));
 
   const std::string main = x.FindWindow("Velmora", 60000);
   ASSERT_FALSE(main.empty());

@@ -13,17 +13,13 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "gif/GifUnit.h"
 #include "platform/core/FileUtils.h"
 #include "support/TextFixtures.h"
 #include "support/X11Session.h"
 #include "support/Waiting.h"
-
-extern char** environ;
+#include "support/XProgram.h"
 
 namespace {
 
@@ -34,49 +30,16 @@ constexpr int kTextX = 37, kTextY = 52;
 
 int Bands(int x, int y) { return (x + 2 * y) / 6 % 16; }
 
-// The hooked Velmora (beside this test) on the private X server; killed if still running.
-class TRunningVelmora {
-public:
-  TRunningVelmora(const TXvfb& x, const std::vector<std::string>& args) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string entry = *e;
-      if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0) env.push_back(entry);
-    }
-    env.push_back("DISPLAY=" + x.Display());
-    env.push_back("QT_QPA_PLATFORM=xcb");
-    const std::string exe = ExeName();
-    std::vector<std::string> argv = {exe.substr(0, exe.rfind('/') + 1) + "velmora_hooked"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> a, e;
-    for (std::string& s : argv) a.push_back(s.data());
-    a.push_back(nullptr);
-    for (std::string& s : env) e.push_back(s.data());
-    e.push_back(nullptr);
-    if (::posix_spawn(&pid_, a[0], nullptr, nullptr, a.data(), e.data()) != 0)
-      throw std::runtime_error("cannot start " + argv[0]);
-  }
-  ~TRunningVelmora() {
-    if (Running()) ::kill(pid_, SIGKILL);
-    if (!reaped_) ::waitpid(pid_, nullptr, 0);
-  }
-  bool Running() {
-    if (reaped_) return false;
-    if (::waitpid(pid_, &status_, WNOHANG) == 0) return true;
-    reaped_ = true;
-    return false;
-  }
-  // SIGTERM closes the main window the normal way; true once it ended with code 0.
-  bool Stop() {
-    ::kill(pid_, SIGTERM);
-    return WaitFor([&] { return !Running(); }, 10000ms) && WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
-  }
+// The command for the hooked Velmora (beside this test).
+std::vector<std::string> HookedVelmora(const std::vector<std::string>& args) {
+  const std::string exe = ExeName();
+  std::vector<std::string> argv = {exe.substr(0, exe.rfind('/') + 1) + "velmora_hooked"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
 
-private:
-  pid_t pid_ = -1;
-  bool reaped_ = false;
-  int status_ = 0;
-};
+// SIGTERM closes the main window the normal way; true once it ended with code 0.
+bool StopsWell(TXProgram& velmora) { return velmora.Stop(10000ms) && velmora.EndedWell(); }
 
 // Every window of the program is called "Velmora": they are told apart by their size. A
 // window manager's frame parts have no name.
@@ -164,7 +127,7 @@ TEST_P(TextPlacementX11, PlacedTextPictureEqualsWhatThePlacementWindowShowed) {
   TXvfb x(1024, 768, GetParam());
   TPrivateFolder folder("text-placement-x11-");
   const std::string background = WriteBackground(folder, "back.gif", kWidth, kHeight, SixteenColours(), Bands);
-  TRunningVelmora velmora(x, {folder.Path(), "Background|" + background + "|Blinds|1"});
+  TXProgram velmora(x, HookedVelmora({folder.Path(), "Background|" + background + "|Blinds|1"}));
 
   const std::string main = WindowOfSize(x, 398, 265, true);
   ASSERT_FALSE(main.empty());
@@ -192,7 +155,7 @@ TEST_P(TextPlacementX11, PlacedTextPictureEqualsWhatThePlacementWindowShowed) {
   shot = x.Grab(placement);
   x.Run({"xdotool", "click", "1"});
   ASSERT_TRUE(Hidden(x, placement)) << "the click hides the placement window";
-  ASSERT_TRUE(velmora.Stop());
+  ASSERT_TRUE(StopsWell(velmora));
 
   std::ifstream position(folder.Path() + "Texte3.txt");
   int left = -1, top = -1;
@@ -221,7 +184,7 @@ TEST_P(TextPlacementX11, ClickWithoutAMovePlacesTheTextAtTheClick) {
   TPrivateFolder folder("text-placement-x11-");
   const std::string small = WriteBackground(folder, "small.gif", 40, 30, SixteenColours(), Bands);
   const std::string large = WriteBackground(folder, "large.gif", 300, 200, SixteenColours(), Bands);
-  TRunningVelmora velmora(x, {folder.Path(), "Background|" + small + "|Blinds|1", "Background|" + large + "|Blinds|1"});
+  TXProgram velmora(x, HookedVelmora({folder.Path(), "Background|" + small + "|Blinds|1", "Background|" + large + "|Blinds|1"}));
   const std::string main = WindowOfSize(x, 398, 265, true);
   ASSERT_FALSE(main.empty());
 
@@ -255,7 +218,7 @@ TEST_P(TextPlacementX11, ClickWithoutAMovePlacesTheTextAtTheClick) {
   std::this_thread::sleep_for(300ms);
   x.Run({"xdotool", "click", "1"});
   ASSERT_TRUE(Hidden(x, placement)) << "the click hides the placement window";
-  ASSERT_TRUE(velmora.Stop()) << "the main window takes its close request again";
+  ASSERT_TRUE(StopsWell(velmora)) << "the main window takes its close request again";
 
   const auto positionOf = [&](int row) {
     std::ifstream file(folder.Path() + "Texte" + std::to_string(row) + ".txt");
@@ -278,7 +241,7 @@ TEST_P(TextPlacementX11, BackgroundLargerThanTheScreenCanTakeTheTextAtItsFarCorn
   TXvfb x(kScreenWidth, kScreenHeight, GetParam());
   TPrivateFolder folder("text-placement-x11-");
   const std::string big = WriteBackground(folder, "big.gif", kBigWidth, kBigHeight, SixteenColours(), Bands);
-  TRunningVelmora velmora(x, {folder.Path(), "Background|" + big + "|Blinds|1"});
+  TXProgram velmora(x, HookedVelmora({folder.Path(), "Background|" + big + "|Blinds|1"}));
   const std::string main = WindowOfSize(x, 398, 265, true);
   ASSERT_FALSE(main.empty());
   const std::string box = WriteText(x, main, {"far"});
@@ -300,7 +263,7 @@ TEST_P(TextPlacementX11, BackgroundLargerThanTheScreenCanTakeTheTextAtItsFarCorn
       << "the picture's corner at the screen's";
   x.Run({"xdotool", "click", "1"});
   ASSERT_TRUE(Hidden(x, placement));
-  ASSERT_TRUE(velmora.Stop());
+  ASSERT_TRUE(StopsWell(velmora));
 
   std::ifstream position(folder.Path() + "Texte3.txt");
   int left = -1, top = -1;

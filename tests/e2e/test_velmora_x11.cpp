@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "authoring/menu.h"
-#include "platform/core/FileIO.h"
 #include "platform/core/FileUtils.h"
 #include "support/CardFixtures.h"
 #include "support/X11Session.h"
@@ -30,17 +29,6 @@ std::vector<std::string> NewWindows(const TXvfb& x, const std::vector<std::strin
   for (const std::string& window : x.VisibleWindows())
     if (std::find(before.begin(), before.end(), window) == before.end()) shown.push_back(window);
   return shown;
-}
-
-// The screenshot as a PPM beside the test programs, for a person to look at.
-void KeepShot(const TXvfb::TShot& shot, const std::string& name) {
-  std::string bytes = "P6\n" + std::to_string(shot.Width) + " " + std::to_string(shot.Height) + "\n255\n";
-  for (std::uint32_t p : shot.Pixels) {
-    bytes.push_back(static_cast<char>(p >> 16));
-    bytes.push_back(static_cast<char>(p >> 8));
-    bytes.push_back(static_cast<char>(p));
-  }
-  WriteWholeFile(std::string(VELMORA_BIN_DIR) + "/../" + name, bytes);
 }
 
 // How many distinct colours a rectangle of the shot holds.

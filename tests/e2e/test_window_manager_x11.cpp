@@ -4,17 +4,14 @@
 // keyboard; the help window can be closed from inside.
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -24,8 +21,7 @@
 #include "support/MediaFiles.h"
 #include "support/Waiting.h"
 #include "support/X11Session.h"
-
-extern char** environ;
+#include "support/XProgram.h"
 
 namespace {
 
@@ -35,50 +31,12 @@ constexpr int kClientHeight = 265;
 constexpr int kBackWidth = 200, kBackHeight = 150;
 
 // The hooked Velmora (beside this test) on the private X server, with rows in its list.
-class TRunningVelmora {
-public:
-  TRunningVelmora(const TXvfb& x, const std::string& home, const std::vector<std::string>& rows) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string entry = *e;
-      if (!entry.starts_with("DISPLAY=") && !entry.starts_with("QT_QPA_PLATFORM=") && !entry.starts_with("HOME="))
-        env.push_back(entry);
-    }
-    env.insert(env.end(), {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb", "HOME=" + home});
-    const std::string exe = ExeName();
-    std::vector<std::string> argv = {exe.substr(0, exe.rfind('/') + 1) + "velmora_hooked", home};
-    argv.insert(argv.end(), rows.begin(), rows.end());
-    std::vector<char*> a, e;
-    for (std::string& s : argv) a.push_back(s.data());
-    a.push_back(nullptr);
-    for (std::string& s : env) e.push_back(s.data());
-    e.push_back(nullptr);
-    if (::posix_spawn(&pid_, a[0], nullptr, nullptr, a.data(), e.data()) != 0)
-      throw std::runtime_error("cannot start " + argv[0]);
-  }
-  ~TRunningVelmora() {
-    if (Running()) ::kill(pid_, SIGKILL);
-    if (!reaped_) ::waitpid(pid_, nullptr, 0);
-  }
-  TRunningVelmora(const TRunningVelmora&) = delete;
-  TRunningVelmora& operator=(const TRunningVelmora&) = delete;
-
-  pid_t Pid() const { return pid_; }
-  bool Running() {
-    if (reaped_) return false;
-    if (::waitpid(pid_, nullptr, WNOHANG) == 0) return true;
-    reaped_ = true;
-    return false;
-  }
-  bool Stop() {
-    ::kill(pid_, SIGTERM);
-    return WaitFor([&] { return !Running(); }, 10000ms);
-  }
-
-private:
-  pid_t pid_ = -1;
-  bool reaped_ = false;
-};
+std::unique_ptr<TXProgram> StartVelmora(const TXvfb& x, const std::string& home, const std::vector<std::string>& rows) {
+  const std::string exe = ExeName();
+  std::vector<std::string> argv = {exe.substr(0, exe.rfind('/') + 1) + "velmora_hooked", home};
+  argv.insert(argv.end(), rows.begin(), rows.end());
+  return std::make_unique<TXProgram>(x, argv, std::vector<std::string>{"HOME=" + home});
+}
 
 // The user at the X server, and what the window manager makes of the windows.
 class TDesk {
@@ -94,14 +52,7 @@ public:
     } catch (const std::runtime_error&) {
       return {};  // none
     }
-    std::vector<std::string> windows;
-    for (std::size_t at = 0; at < found.size();) {
-      std::size_t eol = found.find('\n', at);
-      if (eol == std::string::npos) eol = found.size();
-      if (eol > at) windows.push_back(found.substr(at, eol - at));
-      at = eol + 1;
-    }
-    return windows;
+    return Lines(found);
   }
 
   void Click(const std::string& window, int left, int top, int count = 1) const {
@@ -195,21 +146,11 @@ public:
           if (at.Left + x >= 0 && at.Left + x < screen.Width && at.Top + y >= 0 && at.Top + y < screen.Height)
             screen.Pixels[static_cast<std::size_t>((at.Top + y) * screen.Width + at.Left + x)] = shot.At(x, y);
     }
-    Keep(screen, name + "-screen.ppm");
-    Keep(x_.Grab(window), name + ".ppm");
+    KeepShot(screen, name + "-screen.ppm");
+    KeepShot(x_.Grab(window), name + ".ppm");
   }
 
 private:
-  static void Keep(const TXvfb::TShot& shot, const std::string& name) {
-    std::string bytes = "P6\n" + std::to_string(shot.Width) + " " + std::to_string(shot.Height) + "\n255\n";
-    for (std::uint32_t p : shot.Pixels) {
-      bytes.push_back(static_cast<char>(p >> 16));
-      bytes.push_back(static_cast<char>(p >> 8));
-      bytes.push_back(static_cast<char>(p));
-    }
-    WriteWholeFile(std::string(VELMORA_BIN_DIR) + "/../" + name, bytes);
-  }
-
   const TXvfb& x_;
 };
 
@@ -262,7 +203,7 @@ struct TSession {
   TDesk Desk;
   TPrivateFolder Home;
   std::string Back, Wave, Midi;
-  std::unique_ptr<TRunningVelmora> Velmora;
+  std::unique_ptr<TXProgram> Velmora;
   std::string Main;
   TMainLayout Layout{};
 
@@ -272,7 +213,7 @@ struct TSession {
     WriteWholeFile(Back, GifBytes(kBackWidth, kBackHeight, {clRed, clLime}, [](int c, int) { return c < 100 ? 0 : 1; }));
     WriteWaveFile(Wave, 100);
     WriteMidiFile(Midi, 100);
-    Velmora = std::make_unique<TRunningVelmora>(
+    Velmora = StartVelmora(
         X, Home.Path(),
         std::vector<std::string>{Row("Background", Back, "Scroll Down", "1"), Row("Text", "Hi\r", "Slide Down", "1"),
                                  Row("Sound effect", Wave, "None", "None"), Row("Music", Midi, "None", "None"),
@@ -400,7 +341,7 @@ TEST_P(DialogX11, OpensWhereTheDraggedChooserStoodAndStaysAboveTheDisabledMainWi
   desk.ClickCloseBox(window);
   ASSERT_TRUE(desk.Gone(window));
   EXPECT_FALSE(s.OpenChooser().empty()) << "the main window's Insert";
-  EXPECT_TRUE(s.Velmora->Stop());
+  EXPECT_TRUE(s.Velmora->Stop(10000ms));
 }
 
 INSTANTIATE_TEST_SUITE_P(, DialogX11, testing::ValuesIn(kDialogs), [](const testing::TestParamInfo<TDialogCase>& info) {
@@ -516,7 +457,7 @@ TEST(WindowManagerX11, TheFontDialogPlacementAndProgressWindowsStayAboveTheWindo
     desk.Keys({"Return"});
     EXPECT_TRUE(desk.Gone(progress));
   }
-  EXPECT_TRUE(s.Velmora->Stop());
+  EXPECT_TRUE(s.Velmora->Stop(10000ms));
 }
 
 class KeyboardX11 : public testing::TestWithParam<TWindowManager> {};
@@ -559,7 +500,7 @@ TEST_P(KeyboardX11, AltIThenKeysAloneInsertAPauseSaveTheListAndCancelTheChooser)
   ASSERT_TRUE(WaitFor([&] { return desk.Focus() == chooser + "\n"; }, 5000ms));
   desk.Keys({"Return"});
   EXPECT_TRUE(desk.Gone(chooser));
-  EXPECT_TRUE(s.Velmora->Stop());
+  EXPECT_TRUE(s.Velmora->Stop(10000ms));
 }
 
 TEST_P(KeyboardX11, TheHelpWindowStaysAboveAndClosesByEscapeAndByItsCloseButton) {
@@ -582,7 +523,7 @@ TEST_P(KeyboardX11, TheHelpWindowStaysAboveAndClosesByEscapeAndByItsCloseButton)
     }
     EXPECT_TRUE(desk.Gone(help));
   }
-  EXPECT_TRUE(s.Velmora->Stop());
+  EXPECT_TRUE(s.Velmora->Stop(10000ms));
 }
 
 INSTANTIATE_TEST_SUITE_P(, KeyboardX11, testing::Values(TWindowManager::None, TWindowManager::Openbox),

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/core/FileIO.h"
+
 extern char** environ;
 
 namespace {
@@ -224,14 +226,7 @@ std::vector<std::string> TXvfb::VisibleWindows() const {
   } catch (const std::runtime_error&) {
     return {};  // xdotool fails when nothing matches
   }
-  std::vector<std::string> windows;
-  for (std::size_t at = 0; at < found.size();) {
-    std::size_t eol = found.find('\n', at);
-    if (eol == std::string::npos) eol = found.size();
-    if (eol > at) windows.push_back(found.substr(at, eol - at));
-    at = eol + 1;
-  }
-  return windows;
+  return Lines(found);
 }
 
 TXvfb::TGeometry TXvfb::Geometry(const std::string& window) const {
@@ -273,4 +268,25 @@ TXvfb::TShot TXvfb::Grab(const std::string& window) const {
     }
   }
   return shot;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t eol = text.find('\n', at);
+    if (eol == std::string::npos) eol = text.size();
+    if (eol > at) lines.push_back(text.substr(at, eol - at));
+    at = eol + 1;
+  }
+  return lines;
+}
+
+void KeepShot(const TXvfb::TShot& shot, const std::string& name) {
+  std::string bytes = "P6\n" + std::to_string(shot.Width) + " " + std::to_string(shot.Height) + "\n255\n";
+  for (std::uint32_t p : shot.Pixels) {
+    bytes.push_back(static_cast<char>(p >> 16));
+    bytes.push_back(static_cast<char>(p >> 8));
+    bytes.push_back(static_cast<char>(p));
+  }
+  WriteWholeFile(std::string(VELMORA_BIN_DIR) + "/../" + name, bytes);
 }

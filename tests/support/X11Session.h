@@ -68,3 +68,9 @@ private:
   pid_t managerPid_ = -1;
   std::string display_;
 };
+
+// The non-empty lines of a tool's output, as xdotool lists windows.
+std::vector<std::string> Lines(const std::string& text);
+
+// The screenshot as a PPM beside the test programs, for a person to look at.
+void KeepShot(const TXvfb::TShot& shot, const std::string& name);
