@@ -1,9 +1,7 @@
 #include "authoring/CardWriter.h"
 
-#include <algorithm>
 #include <climits>
 
-#include "platform/core/AppHooks.h"
 #include "platform/core/SysUtils.h"
 
 const char* const ScriptFileName = "script.txt";
@@ -92,12 +90,7 @@ TCardExecutableWriter::TCardExecutableWriter(const std::string& path) : file_(pa
 void TCardExecutableWriter::AppendFile(const std::string& path) { AppendBytes(ReadWholeFile(path)); }
 
 void TCardExecutableWriter::AppendBytes(const std::string& bytes) {
-  // A large file in pieces, so that a close asked for meanwhile is not held up.
-  constexpr std::size_t piece = std::size_t{16} << 20;
-  for (std::size_t done = 0; done < bytes.size(); done += piece) {
-    if (done > 0) AppHooks::CheckTermination();
-    file_.Write(bytes.data() + done, std::min(piece, bytes.size() - done));
-  }
+  InLargePieces(bytes.size(), [&](std::size_t at, std::size_t count) { file_.Write(bytes.data() + at, count); });
 }
 
 void TCardExecutableWriter::Close() { file_.Commit(0755); }

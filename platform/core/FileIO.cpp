@@ -21,9 +21,6 @@ detail::FilePtr OpenOrThrow(const std::string& path, const char* mode) {
 
 EInOutError NotARegularFile() { return EInOutError::FromErrno(EACCES); }
 
-// What a piece of a large read or write may hold before a termination is looked at again.
-constexpr std::size_t LargePiece = std::size_t{16} << 20;
-
 }  // namespace
 
 namespace detail {
@@ -220,13 +217,18 @@ TMappedFile::~TMappedFile() {
   if (data_) ::munmap(const_cast<std::uint8_t*>(data_), static_cast<std::size_t>(size_));
 }
 
+void InLargePieces(std::size_t size, const std::function<void(std::size_t, std::size_t)>& step) {
+  constexpr std::size_t piece = std::size_t{16} << 20;
+  for (std::size_t done = 0; done < size; done += piece) {
+    if (done > 0) AppHooks::CheckTermination();
+    step(done, std::min(piece, size - done));
+  }
+}
+
 std::string ReadWholeFile(const std::string& path) {
   TByteFileReader reader(path);
   std::string bytes(static_cast<std::size_t>(reader.Size()), '\0');
-  for (std::size_t done = 0; done < bytes.size(); done += LargePiece) {
-    if (done > 0) AppHooks::CheckTermination();
-    reader.ReadExact(bytes.data() + done, std::min(LargePiece, bytes.size() - done));
-  }
+  InLargePieces(bytes.size(), [&](std::size_t at, std::size_t count) { reader.ReadExact(bytes.data() + at, count); });
   return bytes;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -116,6 +117,11 @@ private:
   const std::uint8_t* data_ = nullptr;
   std::uint64_t size_ = 0;
 };
+
+// Runs step(offset, count) over size bytes in pieces of 16 MB, and gives the work up
+// between two pieces when a termination is pending (EAbort): a large file read, copied or
+// written whole must not hold up a close.
+void InLargePieces(std::size_t size, const std::function<void(std::size_t, std::size_t)>& step);
 
 // Whole-file helpers. A large file is read in pieces, and a pending termination gives the
 // reading up between them (EAbort).

@@ -1,6 +1,5 @@
 #include "platform/core/FileUtils.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -10,16 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/AppHooks.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/SysUtils.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-// What a piece of a large copy may hold before a termination is looked at again.
-constexpr std::size_t CopyPiece = std::size_t{16} << 20;
-}  // namespace
 
 bool FileExists(const std::string& path) {
   std::error_code ec;
@@ -31,10 +24,7 @@ bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 void CopyFile(const std::string& from, const std::string& to) {
   const std::string bytes = ReadWholeFile(from);
   TByteFileWriter writer(to);
-  for (std::size_t done = 0; done < bytes.size(); done += CopyPiece) {
-    if (done > 0) AppHooks::CheckTermination();
-    writer.Write(bytes.data() + done, std::min(CopyPiece, bytes.size() - done));
-  }
+  InLargePieces(bytes.size(), [&](std::size_t at, std::size_t count) { writer.Write(bytes.data() + at, count); });
   writer.Close();
 }
 
